@@ -1,0 +1,143 @@
+#include "tests/app/CardWindowFixture.h"
+#include "tests/settings/ui/SettingsUiTestSupport.h"
+#include "tests/support/ModalAnswer.h"
+#include "tools/democard/FrameCode.h"
+
+#include <QFileDialog>
+#include <QImage>
+
+namespace {
+
+class SnapshotWindow : public CardWindowFixture {
+protected:
+    // Opens row 0 and leaves it paused half-way, or running.
+    void OpenRecording(bool running) {
+        DoubleClickRow(0);
+        QTest::keyClick(List(), Qt::Key_Space);
+        window->Player().SeekMs(500);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->Player().Graph()->FramePending(); }));
+        if (running)
+            QTest::keyClick(List(), Qt::Key_Space);
+        ASSERT_EQ(State(), running ? CDShowGraph::Running : CDShowGraph::Paused);
+    }
+    int State() const { return window->Player().State(); }
+
+    // Presses Capture and answers the save dialog with `name` in `folder` (or cancels it when
+    // name is empty), noting what it offered and the engine's state meanwhile.
+    void Capture(const QString& folder, const QString& name) {
+        AnswerModal<QFileDialog>([=, this](QFileDialog* dialog) {
+            offeredName = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+            offeredFolder = dialog->directory().absolutePath();
+            stateDuringDialog = State();
+            if (name.isEmpty())
+                return dialog->reject();
+            dialog->setDirectory(folder);
+            dialog->selectFile(folder + '/' + name);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        Click(ControlId::Capture);
+    }
+
+    QImage Grab() const {
+        QImage frame;
+        EXPECT_TRUE(window->Player().GrabFrame(frame));
+        return frame;
+    }
+
+    QTemporaryDir folder;
+    QString offeredName;
+    QString offeredFolder;
+    int stateDuringDialog = -1;
+};
+
+TEST_F(SnapshotWindow, CaptureWhilePausedSavesTheFrameAndStaysPaused) {
+    OpenRecording(false);
+    const int shownFrame = FrameCode::Read(Grab());
+    Capture(folder.path(), "shot.JPG");
+    EXPECT_EQ(offeredName, Name(0).chopped(4) + "_001.jpg");
+    EXPECT_EQ(stateDuringDialog, CDShowGraph::Paused);
+    EXPECT_EQ(State(), CDShowGraph::Paused);
+    QImage saved;
+    ASSERT_TRUE(saved.load(folder.filePath("shot.jpg"), "JPEG"));
+    EXPECT_EQ(saved.size(), QSize(64, 48));
+    EXPECT_EQ(FrameCode::Read(saved), shownFrame);
+}
+
+TEST_F(SnapshotWindow, CaptureWhileRunningResumesAfterTheDialogAlsoWhenCancelled) {
+    OpenRecording(true);
+    Capture({}, {});
+    EXPECT_EQ(stateDuringDialog, CDShowGraph::Paused);
+    EXPECT_EQ(State(), CDShowGraph::Running);
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+
+    // Cancelled, the folder is still unknown: the numbering starts at 1 wherever the dialog is.
+    const QString base = Name(0).chopped(4);
+    const struct {
+        const char* typed;
+        QString written;
+        QString offered;
+    } cases[] = {
+        {"shot.png", "shot.png.jpg", base + "_001.jpg"},
+        {"shot", "shot.jpg", base + "_001.jpg"},
+        {"", base + "_001.jpg", base + "_001.jpg"},
+        {"", base + "_002.jpg", base + "_002.jpg"},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        window->Player().SeekMs(500);
+        Capture(folder.path(), *c.typed ? QString(c.typed) : c.offered);
+        EXPECT_EQ(offeredName, c.offered) << c.typed;
+        if (!first) {
+            EXPECT_EQ(offeredFolder, QDir(folder.path()).absolutePath());
+        }
+        first = false;
+        EXPECT_EQ(State(), CDShowGraph::Running) << c.typed;
+        QImage saved;
+        EXPECT_TRUE(saved.load(folder.filePath(c.written), "JPEG")) << c.written.toStdString();
+    }
+}
+
+TEST_F(SnapshotWindow, RotateTurnsThePictureAndTheSnapshotUntilTheNextOpen) {
+    Click(ControlId::Rotate); // nothing open: nothing to turn
+    OpenRecording(false);
+    const QImage normal = Grab();
+    Click(ControlId::Rotate);
+    const QImage turned = Grab();
+    EXPECT_EQ(turned.mirrored(true, true), normal);
+
+    Capture(folder.path(), "turned.jpg");
+    QImage saved;
+    ASSERT_TRUE(saved.load(folder.filePath("turned.jpg"), "JPEG"));
+    EXPECT_EQ(FrameCode::Read(saved), -1) << "the code is at the top now";
+    EXPECT_EQ(FrameCode::Read(saved.mirrored(true, true)), FrameCode::Read(normal));
+
+    Click(ControlId::Rotate);
+    EXPECT_EQ(Grab(), normal);
+
+    // Turned, then another recording: it shows normal, and one press turns it.
+    Click(ControlId::Rotate);
+    DoubleClickRow(1);
+    QTest::keyClick(List(), Qt::Key_Space);
+    window->Player().SeekMs(500);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->Player().Graph()->FramePending(); }));
+    const QImage next = Grab();
+    EXPECT_NE(FrameCode::Read(next), -1);
+    Click(ControlId::Rotate);
+    EXPECT_EQ(Grab().mirrored(true, true), next);
+}
+
+TEST_F(SnapshotWindow, ASnapshotThatCannotBeWrittenIsReported) {
+    OpenRecording(false);
+    // "shot" is written as shot.jpg, where a folder of that name stands in the way.
+    ASSERT_TRUE(QDir(folder.path()).mkdir("shot.jpg"));
+    MessageBoxes answers(QMessageBox::Yes); // replace it: yes; then the failure
+    Capture(folder.path(), "shot");
+    ASSERT_EQ(answers.texts.size(), 2);
+    EXPECT_EQ(answers.texts[0], "The folder already holds a file named shot.jpg.\nReplace it?");
+    EXPECT_TRUE(answers.texts[1].startsWith("The picture could not be saved:\n" +
+                                            folder.filePath("shot.jpg")))
+        << answers.texts[1].toStdString();
+    EXPECT_EQ(State(), CDShowGraph::Paused);
+}
+
+} // namespace
