@@ -1,6 +1,7 @@
 #pragma once
 
-// Control IDs of the main window; tests and the layout find each control by its number.
+// Control IDs of the main window and its full-screen panels; tests and the layouts find each
+// control by its number.
 namespace ControlId {
 constexpr int Minimize = 1000;
 constexpr int Close = 1001;
@@ -36,3 +37,43 @@ constexpr int FolderToggle = 1092;
 constexpr int CheckAll = 1093;
 constexpr int VideoWindow = 0xFFFF;
 } // namespace ControlId
+
+// The full-screen panels themselves, by their dialog numbers.
+namespace PanelId {
+constexpr int ControlBar = 283;
+constexpr int TitleBar = 284;
+constexpr int FileListPanel = 291;
+} // namespace PanelId
+
+namespace ControlBarId {
+constexpr int Position = 1067;
+constexpr int Rewind = 1071;
+constexpr int Forward = 1072;
+constexpr int PlayPause = 1073;
+constexpr int Previous = 1074;
+constexpr int Next = 1075;
+constexpr int Mute = 1076;
+constexpr int Volume = 1077;
+constexpr int Settings = 1078;
+constexpr int ElapsedTime = 1079;
+constexpr int TotalTime = 1080;
+constexpr int FileListToggle = 1081;
+} // namespace ControlBarId
+
+namespace TitleBarId {
+constexpr int Leave = 1081;
+constexpr int FileName = 1082;
+} // namespace TitleBarId
+
+namespace FileListPanelId {
+constexpr int List = 1083;
+constexpr int KindAll = 1084;
+constexpr int KindNormal = 1085;
+constexpr int KindEvent = 1086;
+constexpr int KindMotion = 1087;
+constexpr int Calendar = 1088;
+constexpr int Save = 1089;
+constexpr int Delete = 1090;
+constexpr int FolderToggle = 1091;
+constexpr int CheckAll = 1099;
+} // namespace FileListPanelId
