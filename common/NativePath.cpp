@@ -1,6 +1,8 @@
 #include "common/NativePath.h"
 
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,13 +102,25 @@ QString DisplayName(const QString& path) {
 }
 
 bool OpenNativeForReading(QFile& file, const QString& path, QIODevice::OpenMode flags) {
-    const int descriptor = ::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK the open of a FIFO waits for a writer that may never come; for a
+    // regular file the flag changes nothing.
+    const int descriptor = ::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         return false;
-    if (file.open(descriptor, QIODevice::ReadOnly | flags, QFileDevice::AutoCloseHandle))
+    struct stat status;
+    if (::fstat(descriptor, &status) == 0 && !S_ISREG(status.st_mode))
+        errno = EINVAL;
+    else if (file.open(descriptor, QIODevice::ReadOnly | flags, QFileDevice::AutoCloseHandle))
         return true;
+    const int error = errno;
     ::close(descriptor);
+    errno = error;
     return false;
+}
+
+QString ReadFailureText(int error) {
+    return error == EINVAL ? QStringLiteral("not a regular file")
+                           : QString::fromLocal8Bit(std::strerror(error));
 }
 
 bool IsNativeFile(const QString& path) {

@@ -87,6 +87,10 @@ WholeFileWriter::~WholeFileWriter() {
 }
 
 void WholeFileWriter::Create() {
+    if (m_target.isEmpty()) {
+        m_error = EmptyPathError;
+        return;
+    }
     struct stat replaced;
     const bool replacing = ::stat(m_target.constData(), &replaced) == 0;
     for (;;) {

@@ -1,5 +1,6 @@
 #include "incident/IncidentExport.h"
 
+#include "common/NativePath.h"
 #include "incident/IncidentReport.h"
 #include "incident/PackHashes.h"
 #include "incident/SpanTelemetry.h"
@@ -92,6 +93,8 @@ QString WritePack(const IncidentRequest& request, const QList<SpanRecording>& re
 
 QString ExportIncident(const IncidentRequest& request, const ExportProgress& progress,
                        const std::atomic<bool>& cancel) {
+    if (request.cardRoot.isEmpty() || request.packFolder.isEmpty())
+        return EmptyPathError;
     const QFileInfo target(request.packFolder);
     if (target.exists() || target.isSymLink())
         return QStringLiteral("%1 already exists").arg(request.packFolder);

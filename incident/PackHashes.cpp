@@ -1,5 +1,7 @@
 #include "incident/PackHashes.h"
 
+#include "common/NativePath.h"
+#include "common/WholeFileReader.h"
 #include "common/WholeFileWriter.h"
 
 #include <QDir>
@@ -70,14 +72,18 @@ QString WriteHashList(const QString& folder) {
 }
 
 QStringList VerifyPack(const QString& folder) {
-    QFile listFile(QDir(folder).filePath(HashListName));
-    if (!listFile.open(QIODevice::ReadOnly))
-        return {QStringLiteral("no %1 in %2").arg(HashListName, folder)};
+    if (folder.isEmpty())
+        return {EmptyPathError};
+    QString error;
+    const std::optional<QByteArray> list =
+        ReadWholeFile(QDir(folder).filePath(HashListName), HashListLimit, error);
+    if (!list)
+        return {error};
     static const QRegularExpression line(QStringLiteral("^([0-9a-f]{64})  (.+)$"));
     QMap<QString, QString> listed;
     QStringList faults;
     int number = 0;
-    for (const QByteArray& text : listFile.readAll().split('\n')) {
+    for (const QByteArray& text : list->split('\n')) {
         ++number;
         if (text.isEmpty())
             continue;

@@ -83,6 +83,8 @@ QString CatalogueFolder(const QString& libraryRoot, bool folderMode) {
 
 QList<RecordingEntry> ListRecordings(const QString& libraryRoot, bool folderMode, KindFilter kind,
                                      bool dateFilter, qint64 selectedDate) {
+    if (libraryRoot.isEmpty())
+        return {};
     const std::optional<QString> dateText =
         dateFilter ? std::optional(SelectedDateText(selectedDate)) : std::nullopt;
     QList<RecordingEntry> rows =

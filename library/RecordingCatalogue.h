@@ -14,7 +14,7 @@ QString CatalogueFolder(const QString& libraryRoot, bool folderMode);
 // catalogue folder whose name ends in .AVI or .MP4 (any case), carries the kind's code at
 // positions 16 to 18 (unless kind is All), is at least 1 KiB long and, with the date filter on,
 // starts with the local date of selectedDate as YYYYMMDD. Sorted by name in UTF-16 code units.
-// A folder that is missing or unreadable gives no rows.
+// A folder that is missing or unreadable, and an empty root, give no rows.
 QList<RecordingEntry> ListRecordings(const QString& libraryRoot, bool folderMode, KindFilter kind,
                                      bool dateFilter, qint64 selectedDate);
 

@@ -39,6 +39,8 @@ void SyncSavedNames(SaveReport& report) {
 
 QList<SaveFile> PlanSave(const QList<MarkedRecording>& recordings, const QString& destination) {
     QList<SaveFile> files;
+    if (destination.isEmpty())
+        return files;
     const QString folder = destination.endsWith(u'/') ? destination : destination + u'/';
     for (const MarkedRecording& recording : recordings) {
         const QString base =

@@ -161,6 +161,8 @@ QString MediaFile::OpenInput(const QString& path) {
             if (!OpenNativeForReading(m_view->file, path, QIODevice::Unbuffered))
                 return QString::fromLocal8Bit(std::strerror(errno));
         }
+    } else if (errno == EINVAL) { // no regular file: the demuxer would wait on a FIFO
+        return ReadFailureText(errno);
     }
     m_format = avformat_alloc_context();
     if (!m_format)

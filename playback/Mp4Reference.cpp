@@ -257,7 +257,7 @@ std::optional<Mp4Reference> ReadMp4Reference(QIODevice& file, QString& error) {
 std::optional<Mp4Reference> ReadMp4Reference(const QString& path, QString& error) {
     QFile file;
     if (!OpenNativeForReading(file, path, QIODevice::ReadOnly)) {
-        error = file.errorString();
+        error = ReadFailureText(errno);
         return std::nullopt;
     }
     auto reference = ReadMp4Reference(file, error);

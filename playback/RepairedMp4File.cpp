@@ -17,7 +17,7 @@ constexpr qint64 CopyBlock = 4 * 1024 * 1024;
 QString SaveRepairedMp4(const QString& cutPath, const QString& outPath, QString& recovered) {
     QFile cut;
     if (!OpenNativeForReading(cut, cutPath, QIODevice::ReadOnly))
-        return QStringLiteral("cannot read %1: %2").arg(cutPath, cut.errorString());
+        return QStringLiteral("cannot read %1: %2").arg(cutPath, ReadFailureText(errno));
     const QString unfinished = UnfinishedMp4Reason(cut);
     if (unfinished.isEmpty())
         return QStringLiteral("%1 is no MP4 the camera left unfinished: there is nothing to repair")

@@ -1,5 +1,6 @@
 #include "settings/FormatCard.h"
 
+#include "common/WholeFileReader.h"
 #include "common/WholeFileWriter.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@ KeptFile Keep(const QString& driveRoot, const QString& name) {
     if (!QFileInfo::exists(path))
         return kept;
     QString error;
-    kept.bytes = ReadWholeFile(path, error);
+    kept.bytes = ReadWholeFile(path, SettingsFileLimit, error);
     kept.readable = kept.bytes.has_value();
     return kept;
 }

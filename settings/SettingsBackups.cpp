@@ -1,23 +1,13 @@
 #include "settings/SettingsBackups.h"
 
+#include "common/NativePath.h"
+#include "common/WholeFileReader.h"
 #include "common/WholeFileWriter.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-std::optional<QByteArray> ReadWholeFile(const QString& path, QString& error) {
-    QFile file(path);
-    std::optional<QByteArray> bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (file.error() == QFileDevice::NoError)
-        return bytes;
-    error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-    return std::nullopt;
-}
 
 QString SettingsBackupsFolder() {
     // One place for the window and karvenna-cli, whose application names differ.
@@ -39,6 +29,11 @@ QString LatestSettingsBackup() {
 
 RestoreReport RestoreSettings(const QString& backupFolder, const QString& driveRoot, bool replace) {
     RestoreReport report;
+    if (backupFolder.isEmpty() || driveRoot.isEmpty()) {
+        report.outcome = RestoreReport::Failed;
+        report.error = EmptyPathError;
+        return report;
+    }
     if (!QFileInfo(driveRoot).isDir()) {
         report.outcome = RestoreReport::Failed;
         report.error = QStringLiteral("%1 is not a folder").arg(driveRoot);
@@ -55,7 +50,7 @@ RestoreReport RestoreSettings(const QString& backupFolder, const QString& driveR
     for (const QString& name : missing) {
         const QString target = driveRoot + name;
         const std::optional<QByteArray> bytes =
-            ReadWholeFile(backupFolder + u'/' + name, report.error);
+            ReadWholeFile(backupFolder + u'/' + name, SettingsFileLimit, report.error);
         if (!bytes) {
             report.outcome = RestoreReport::Failed;
             return report;

@@ -2,14 +2,10 @@
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 // The camera's two settings files, relative to the card's root.
 inline const QString SettingIniName = QStringLiteral("Config/setting.ini");
 inline const QString SettingPcmIniName = QStringLiteral("Config/setting_pcm.ini");
-
-// The whole file; nullopt when it cannot be read, with the reason in `error`.
-std::optional<QByteArray> ReadWholeFile(const QString& path, QString& error);
 
 // Before a format both settings files are copied into a folder of the program's own data, one
 // folder per format named by its time, so that they survive a write-back that fails.

@@ -1,12 +1,12 @@
 #include "telemetry/RecordingTelemetry.h"
 
 #include "common/LogCategories.h"
-#include "common/NativePath.h"
+#include "common/WholeFileReader.h"
 #include "telemetry/GpsFile.h"
 #include "telemetry/GsfFile.h"
 #include "telemetry/TelemetryFiles.h"
 
-#include <QFile>
+#include <QBuffer>
 
 namespace {
 
@@ -14,17 +14,20 @@ namespace {
 template <typename Reader>
 auto ReadTelemetryFile(const QString& recordingPath, QLatin1StringView ending, Reader read) {
     const QString path = FindTelemetryFile(recordingPath, ending);
-    QFile file;
+    QBuffer file;
     if (path.isEmpty()) {
         qCInfo(lcTelemetry, "%s: no telemetry file ending in %s", qUtf8Printable(recordingPath),
                ending.data());
         return decltype(read(file))();
     }
-    if (!OpenNativeForReading(file, path)) {
-        qCInfo(lcTelemetry, "cannot read %s: %s", qUtf8Printable(path),
-               qUtf8Printable(file.errorString()));
+    QString error;
+    std::optional<QByteArray> bytes = ReadWholeFile(path, TelemetryFileLimit, error);
+    if (!bytes) {
+        qCInfo(lcTelemetry, "%s", qUtf8Printable(error));
         return decltype(read(file))();
     }
+    file.setBuffer(&*bytes);
+    file.open(QIODevice::ReadOnly);
     return read(file);
 }
 

@@ -37,6 +37,18 @@ QString TakeOption(QStringList& args, const QString& name, const QString& fallba
     return value;
 }
 
+QString PathArgument(const QString& value) {
+    if (value.isEmpty())
+        throw UsageError{EmptyPathError};
+    return value;
+}
+
+QString TakePathOption(QStringList& args, const QString& name) {
+    if (!args.contains(name))
+        return {};
+    return PathArgument(TakeOption(args, name));
+}
+
 bool TakeFlag(QStringList& args, const QString& name) {
     return args.removeAll(name) > 0;
 }

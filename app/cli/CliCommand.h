@@ -11,7 +11,10 @@ struct CliCommand {
     int (*run)(const QStringList& args);
 };
 
-struct UsageError {};
+// `reason`, when there is one, is said before the usage.
+struct UsageError {
+    QString reason;
+};
 
 // Output helpers: UTF-8 on standard output / standard error; a path's bytes that are not UTF-8
 // are written as they were read, so that the printed path opens the same file.
@@ -20,6 +23,10 @@ void PrintError(const QString& text);
 
 // Takes "--name VALUE" out of args; returns the value, or `fallback` when the option is absent.
 QString TakeOption(QStringList& args, const QString& name, const QString& fallback = {});
+// A path given as an argument; an empty one (a script's unset variable) is wrong use.
+QString PathArgument(const QString& value);
+// Takes "--name PATH" out of args: null when the option is absent, wrong use when it is empty.
+QString TakePathOption(QStringList& args, const QString& name);
 // Takes "--name" out of args; true when it was there.
 bool TakeFlag(QStringList& args, const QString& name);
 // The args must now be exactly `count` positional values.

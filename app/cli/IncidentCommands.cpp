@@ -18,14 +18,14 @@ int ExportPack(const QStringList& argsIn) {
     IncidentRequest request;
     request.from = TakeTime(args, QStringLiteral("--from"));
     request.to = TakeTime(args, QStringLiteral("--to"));
-    request.packFolder = TakeOption(args, QStringLiteral("-o"));
+    request.packFolder = TakePathOption(args, QStringLiteral("-o"));
     if (TakeFlag(args, QStringLiteral("--mph")))
         request.unit = SpeedUnit::MilesPerHour;
     request.folderMode = TakeFlag(args, QStringLiteral("--folder"));
     ExpectPositional(args, 1);
-    if (request.packFolder.isEmpty())
+    if (request.packFolder.isNull())
         throw UsageError{};
-    request.cardRoot = args[0];
+    request.cardRoot = PathArgument(args[0]);
     const std::atomic<bool> cancel = false;
     int shown = -1;
     const QString error = ExportIncident(
@@ -49,7 +49,7 @@ int ExportPack(const QStringList& argsIn) {
 
 int VerifyPackCommand(const QStringList& args) {
     ExpectPositional(args, 1);
-    const QStringList faults = VerifyPack(args[0]);
+    const QStringList faults = VerifyPack(PathArgument(args[0]));
     for (const QString& fault : faults)
         PrintLine(fault);
     if (!faults.isEmpty()) {

@@ -42,7 +42,7 @@ int PrintDrives(const QStringList& args) {
 
 // The CLI takes a card's root with or without its final '/'.
 QString AsLibraryRoot(const QString& root, bool folderMode) {
-    return folderMode || root.isEmpty() || root.endsWith(u'/') ? root : root + u'/';
+    return folderMode || root.endsWith(u'/') ? root : root + u'/';
 }
 
 int PrintRecordings(const QStringList& argsIn) {
@@ -54,7 +54,7 @@ int PrintRecordings(const QStringList& argsIn) {
         dateFilter ? ToSelectedDate(TakeOption(args, QStringLiteral("--date"))) : 0;
     const bool folderMode = TakeFlag(args, QStringLiteral("--folder"));
     ExpectPositional(args, 1);
-    const QString root = AsLibraryRoot(args[0], folderMode);
+    const QString root = AsLibraryRoot(PathArgument(args[0]), folderMode);
     for (const RecordingEntry& row :
          ListRecordings(root, folderMode, kind, dateFilter, selectedDate)) {
         PrintLine(row.Texts().join(u'\t'));
@@ -89,11 +89,12 @@ private:
 
 int SaveRecordings(const QStringList& argsIn) {
     QStringList args = argsIn;
-    const QString destination = TakeOption(args, QStringLiteral("--to"));
+    const QString destination = TakePathOption(args, QStringLiteral("--to"));
     const bool replace = TakeFlag(args, QStringLiteral("--replace"));
     if (destination.isEmpty() || args.size() < 2)
         throw UsageError{};
-    const QString folder = CatalogueFolder(AsLibraryRoot(args.takeFirst(), false), false);
+    const QString folder =
+        CatalogueFolder(AsLibraryRoot(PathArgument(args.takeFirst()), false), false);
     if (!IsNativeFolder(destination)) {
         PrintError(destination + QStringLiteral(": not a folder"));
         return 1;

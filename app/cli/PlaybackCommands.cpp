@@ -22,7 +22,7 @@ constexpr int PositionPrintMs = 200;
 constexpr int SeekTimeoutMs = 10000;
 
 bool OpenOrSay(PlaybackEngine& player, const QString& path) {
-    if (player.Open(path))
+    if (player.Open(PathArgument(path)))
         return true;
     PrintError(QStringLiteral("cannot play %1: %2").arg(path, player.LastError()));
     return false;
@@ -119,9 +119,9 @@ int Grab(const QStringList& argsIn) {
     QStringList args = argsIn;
     const QString at = TakeOption(args, QStringLiteral("--at"));
     const QString frameNumber = TakeOption(args, QStringLiteral("--frame"));
-    const QString out = TakeOption(args, QStringLiteral("-o"));
+    const QString out = TakePathOption(args, QStringLiteral("-o"));
     ExpectPositional(args, 1);
-    if (at.isEmpty() == frameNumber.isEmpty() || out.isEmpty())
+    if (at.isEmpty() == frameNumber.isEmpty() || out.isNull())
         throw UsageError{};
     const int limit = std::numeric_limits<int>::max();
     const int ms = at.isEmpty() ? 0 : ToInt(at, 0, limit);
@@ -150,7 +150,7 @@ int Play(const QStringList& argsIn) {
     QStringList args = argsIn;
     const QString rate = TakeOption(args, QStringLiteral("--rate"));
     const QString volume = TakeOption(args, QStringLiteral("--volume"));
-    const QString reference = TakeOption(args, QStringLiteral("--reference"));
+    const QString reference = TakePathOption(args, QStringLiteral("--reference"));
     ExpectPositional(args, 1);
     bool rateOk = true;
     const float rateValue = rate.isEmpty() ? 1.0f : rate.toFloat(&rateOk);
@@ -193,7 +193,7 @@ int Play(const QStringList& argsIn) {
 
 int PrintSnapshotName(const QStringList& args) {
     ExpectPositional(args, 2);
-    PrintLine(SuggestSnapshotName(args[0], args[1]));
+    PrintLine(SuggestSnapshotName(PathArgument(args[0]), args[1]));
     return 0;
 }
 

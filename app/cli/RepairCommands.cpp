@@ -6,14 +6,15 @@ namespace {
 
 int Repair(const QStringList& argsIn) {
     QStringList args = argsIn;
-    const QString reference = TakeOption(args, QStringLiteral("--reference"));
-    const QString out = TakeOption(args, QStringLiteral("-o"));
+    const QString reference = TakePathOption(args, QStringLiteral("--reference"));
+    const QString out = TakePathOption(args, QStringLiteral("-o"));
     ExpectPositional(args, 1);
-    if (out.isEmpty())
+    if (out.isNull())
         throw UsageError{};
-    SetMp4Reference(args[0], reference);
+    const QString cut = PathArgument(args[0]);
+    SetMp4Reference(cut, reference);
     QString recovered;
-    if (const QString error = SaveRepairedMp4(args[0], out, recovered); !error.isEmpty()) {
+    if (const QString error = SaveRepairedMp4(cut, out, recovered); !error.isEmpty()) {
         PrintError(error);
         return 1;
     }

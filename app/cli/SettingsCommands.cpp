@@ -18,7 +18,7 @@ namespace {
 
 // A card's root as the program writes it: the folder with a final '/'.
 QString CardRoot(const QString& path) {
-    return path.endsWith(u'/') ? path : path + u'/';
+    return PathArgument(path).endsWith(u'/') ? path : path + u'/';
 }
 
 QJsonValue FieldValue(const SettingsRecord& record, const SettingField& field) {
@@ -96,11 +96,11 @@ int DiffSettings(const QString& collected, const QString& reference) {
 // Writes the settings files kept before a format back to the card: the newest copies unless
 // --from names others, and over files the card has only with --replace.
 int RestoreKeptSettings(QStringList args) {
-    const QString chosen = TakeOption(args, QStringLiteral("--from"));
+    const QString chosen = TakePathOption(args, QStringLiteral("--from"));
     const bool replace = TakeFlag(args, QStringLiteral("--replace"));
     ExpectPositional(args, 1);
     const QString root = CardRoot(args[0]);
-    const QString from = chosen.isEmpty() ? LatestSettingsBackup() : chosen;
+    const QString from = chosen.isNull() ? LatestSettingsBackup() : chosen;
     if (from.isEmpty()) {
         PrintError(QStringLiteral("no settings files were kept before a format: %1 holds none")
                        .arg(SettingsBackupsFolder()));
@@ -136,7 +136,7 @@ int RunSettings(const QStringList& args) {
         return RestoreKeptSettings(args.mid(1));
     if (action == QLatin1String("show")) {
         ExpectPositional(args, 2);
-        return ShowSettings(args[1]);
+        return ShowSettings(PathArgument(args[1]));
     }
     if (action == QLatin1String("init")) {
         ExpectPositional(args, 2);
@@ -144,9 +144,9 @@ int RunSettings(const QStringList& args) {
     }
     ExpectPositional(args, 3);
     if (action == QLatin1String("write"))
-        return WriteSettings(args[1], args[2]);
+        return WriteSettings(PathArgument(args[1]), PathArgument(args[2]));
     if (action == QLatin1String("diff"))
-        return DiffSettings(args[1], args[2]);
+        return DiffSettings(PathArgument(args[1]), PathArgument(args[2]));
     throw UsageError{};
 }
 

@@ -43,7 +43,7 @@ int PrintTelemetry(const QStringList& argsIn) {
     const QString at = TakeOption(args, QStringLiteral("--at"));
     ExpectPositional(args, 1);
     RecordingTelemetry telemetry;
-    telemetry.Load(args[0]);
+    telemetry.Load(PathArgument(args[0]));
     if (at.isNull()) {
         PrintTelemetryJson(telemetry);
         return 0;
@@ -60,18 +60,18 @@ int PrintTelemetry(const QStringList& argsIn) {
 
 int ExportTelemetry(const QStringList& argsIn) {
     QStringList args = argsIn;
-    const QString gpx = TakeOption(args, QStringLiteral("--gpx"));
-    const QString csv = TakeOption(args, QStringLiteral("--csv"));
+    const QString gpx = TakePathOption(args, QStringLiteral("--gpx"));
+    const QString csv = TakePathOption(args, QStringLiteral("--csv"));
     const QString trip = TakeOption(args, QStringLiteral("--trip"));
     ExpectPositional(args, 1);
     if (!trip.isNull()) {
-        if (!csv.isEmpty())
+        if (!csv.isNull())
             throw UsageError{};
         return ExportTripTrack(args[0], trip, gpx);
     }
     if (gpx.isEmpty() && csv.isEmpty())
         throw UsageError{};
-    const QString recording = args[0];
+    const QString recording = PathArgument(args[0]);
     // A mistyped recording would otherwise give an empty track without a word.
     for (auto [wanted, ending] :
          {std::pair(!gpx.isEmpty(), GpsEnding), {!csv.isEmpty(), GsfEnding}}) {

@@ -21,7 +21,7 @@ int PrintMapCall(const QStringList& argsIn) {
     if (!ok)
         throw UsageError{};
     RecordingTelemetry telemetry;
-    telemetry.Load(args[0]);
+    telemetry.Load(PathArgument(args[0]));
     if (const std::optional<int> index = MapScript::MapFixIndex(telemetry, position))
         PrintLine(MapScript::DrawCurrentText(telemetry.Fixes()[*index]));
     return 0;
@@ -29,12 +29,12 @@ int PrintMapCall(const QStringList& argsIn) {
 
 int WriteGraph(const QStringList& argsIn) {
     QStringList args = argsIn;
-    const QString out = TakeOption(args, QStringLiteral("-o"));
+    const QString out = TakePathOption(args, QStringLiteral("-o"));
     const QString duration = TakeOption(args, QStringLiteral("--duration-ms"));
     ExpectPositional(args, 1);
-    if (out.isEmpty())
+    if (out.isNull())
         throw UsageError{};
-    const QString recording = args[0];
+    const QString recording = PathArgument(args[0]);
     qint64 durationMs = 0;
     if (!duration.isNull()) {
         bool ok = false;

@@ -50,7 +50,7 @@ QJsonValue Speed(const std::optional<double>& kmh) {
 // The scan of the card at `root`, from the user's cache where the files did not change; nullopt
 // with a message when the card has no recordings folder.
 std::optional<CardScan> ScanCardRoot(const QString& rootIn, const EventRules& rules) {
-    const QString root = rootIn.endsWith(u'/') ? rootIn : rootIn + u'/';
+    const QString root = PathArgument(rootIn).endsWith(u'/') ? rootIn : rootIn + u'/';
     const QString folder = CatalogueFolder(root, false);
     if (!QDir(folder).exists()) {
         PrintError(QStringLiteral("no recordings folder at %1").arg(folder));
@@ -124,7 +124,7 @@ int PrintEvents(const QStringList& argsIn) {
 int ExportTripTrack(const QString& root, const QString& trip, const QString& gpxPath) {
     bool ok = false;
     const int index = trip.toInt(&ok);
-    if (!ok || index < 0 || gpxPath.isEmpty())
+    if (!ok || index < 0 || gpxPath.isNull())
         throw UsageError{};
     const std::optional<CardScan> scan = ScanCardRoot(root, EventRules{});
     if (!scan)

@@ -96,6 +96,10 @@ int RunCommand(int argc, char** argv) {
     if (!args.isEmpty() && args.first() == QLatin1String("--card")) {
         if (args.size() < 2)
             return Unheld(argv, false);
+        if (args[1].isEmpty()) {
+            PrintError(QStringLiteral("karvenna-cli --card: ") + EmptyPathError);
+            return 2;
+        }
         SetCardOption(args[1]);
         args.remove(0, 2);
     }
@@ -114,7 +118,9 @@ int RunCommand(int argc, char** argv) {
                 continue;
             try {
                 return command.run(args);
-            } catch (const UsageError&) {
+            } catch (const UsageError& error) {
+                if (!error.reason.isEmpty())
+                    PrintError(QStringLiteral("karvenna-cli %1: %2").arg(name, error.reason));
                 PrintError(QStringLiteral("usage: karvenna-cli ") + QLatin1String(command.usage));
                 return 2;
             }
