@@ -1,6 +1,7 @@
 #include "library/CardScan.h"
 
 #include "common/LogCategories.h"
+#include "library/EventsAcrossRecordings.h"
 #include "library/RecordingCatalogue.h"
 #include "library/RecordingLength.h"
 #include "library/ScanCache.h"
@@ -35,16 +36,18 @@ RecordingSummary SummarizeRecording(const QString& path, const QString& name,
     summary.start = RecordingStartTime(name);
     summary.lengthMs = RecordingLengthMs(path).value_or(TelemetryEndMs(telemetry));
     summary.hasTelemetry = telemetry.SampleCount() > 0 || telemetry.FixCount() > 0;
-    summary.distanceKm = TrackLengthKm(telemetry.Fixes());
-    for (const GpsFix& fix : telemetry.Fixes()) {
-        summary.maxSpeedKmh = std::max(summary.maxSpeedKmh, fix.speed);
-        if (const std::optional<TrackPoint> point = FixPoint(fix)) {
-            if (!summary.firstPoint)
-                summary.firstPoint = point;
-            summary.lastPoint = point;
-        }
+    const QList<TrackPoint> track = TrackPoints(telemetry.Fixes());
+    summary.distanceKm = TrackLengthKm(track);
+    if (!track.isEmpty()) {
+        summary.firstPoint = track.first();
+        summary.lastPoint = track.last();
     }
-    summary.events = FindDrivingEvents(telemetry.Samples(), telemetry.Fixes(), rules);
+    for (const GpsFix& fix : telemetry.Fixes())
+        summary.maxSpeedKmh = std::max(summary.maxSpeedKmh, fix.speed);
+    QList<AxisStray> inside;
+    for (const AxisStray& stray : FindAxisStrays(telemetry.Samples(), telemetry.Fixes(), rules))
+        (stray.atStart || stray.atEnd ? summary.edgeStrays : inside).append(stray);
+    summary.events = JudgeStrays(inside, rules);
     return summary;
 }
 
@@ -78,6 +81,7 @@ std::optional<CardScan> ScanCard(const QString& libraryRoot, bool folderMode,
     if (!cachePath.isEmpty() && changed)
         if (const QString error = WriteScanCache(cachePath, rules, fresh); !error.isEmpty())
             qCWarning(lcLibrary, "cannot keep the scan of the card: %s", qUtf8Printable(error));
+    JoinEventsAcrossRecordings(scan.recordings, rules);
     scan.trips = GroupTrips(scan.recordings);
     return scan;
 }

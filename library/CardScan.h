@@ -31,7 +31,7 @@ std::optional<CardScan> ScanCard(const QString& libraryRoot, bool folderMode,
 // The cache file of a card in the user's cache folder, one per catalogue folder.
 QString DefaultScanCachePath(const QString& libraryRoot, bool folderMode);
 
-// One recording summed up from its files.
+// One recording summed up from its files; its edge strays are not yet events.
 RecordingSummary SummarizeRecording(const QString& path, const QString& name,
                                     const EventRules& rules);
 

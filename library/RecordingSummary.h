@@ -20,6 +20,9 @@ struct RecordingSummary {
     std::optional<TrackPoint> firstPoint;
     std::optional<TrackPoint> lastPoint;
     QList<DrivingEvent> events;
+    // The strays at its first and last sample, which may go on in the recording before or after
+    // it: they join its events once the card's recordings are known (JoinEventsAcrossRecordings).
+    QList<AxisStray> edgeStrays;
 
     QDateTime End() const { return start.addMSecs(lengthMs); }
     bool operator==(const RecordingSummary&) const = default;

@@ -7,10 +7,14 @@
 #include <QList>
 #include <QString>
 
-// A file's size and modification time; a missing file has size -1.
+// What tells one state of a file from another: a program can put the modification time back
+// after changing a file in place, but not its change time, and a file put in the place of
+// another has another inode. A missing file has size -1.
 struct FileStamp {
     qint64 size = -1;
     qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    quint64 inode = 0;
     bool operator==(const FileStamp&) const = default;
 };
 
@@ -29,8 +33,9 @@ struct CachedSummary {
     RecordingSummary summary; // without its path, which the card gives
 };
 
-// The summaries a cache file holds by recording name; none when the file is missing, damaged,
-// of another version or made under other event rules.
+// The summaries a cache file holds by recording name; none when the file is missing, of another
+// version or made under other event rules. Each entry carries its own checksum: a damaged one is
+// left out, and its recording is summed up again.
 QHash<QString, CachedSummary> ReadScanCache(const QString& path, const EventRules& rules);
 // Writes the whole cache (common/WholeFileWriter); empty on success, else why not.
 QString WriteScanCache(const QString& path, const EventRules& rules,

@@ -18,35 +18,56 @@ QDateTime RecordingStartTime(QStringView name) {
 
 namespace {
 
-void Join(Trip& trip, const QList<RecordingSummary>& recordings, int index) {
-    const RecordingSummary& recording = recordings[index];
-    if (!trip.recordings.isEmpty()) {
+// Names tell the start to the second: a recording that seems to start this much before the last
+// one ended follows it.
+constexpr qint64 NameResolutionMs = 1000;
+
+// Adds a recording to a trip. A Normal and an Event recording of the same moments are one stretch
+// of road: what a recording shares with those before it counts once. `reached` is the place
+// where the trip's recordings so far end.
+void Join(Trip& trip, const RecordingSummary& recording, int index,
+          std::optional<TrackPoint>& reached) {
+    const bool follows =
+        trip.recordings.isEmpty() || recording.start.addMSecs(NameResolutionMs) >= trip.end;
+    const QDateTime countedFrom = follows ? recording.start : trip.end;
+    if (follows) {
         // The few seconds between two recordings are driven too.
-        const RecordingSummary& previous = recordings[trip.recordings.last()];
-        if (previous.lastPoint && recording.firstPoint)
-            trip.distanceKm += DistanceKm(*previous.lastPoint, *recording.firstPoint);
-    } else {
-        trip.start = recording.start;
-        trip.end = recording.End();
+        if (reached && recording.firstPoint &&
+            WithinReach(*reached, *recording.firstPoint,
+                        std::max<qint64>(0, trip.end.msecsTo(recording.start)) + NameResolutionMs))
+            trip.distanceKm += DistanceKm(*reached, *recording.firstPoint);
+        trip.distanceKm += recording.distanceKm;
+    } else if (recording.lengthMs > 0) {
+        const qint64 uncoveredMs = std::max<qint64>(0, countedFrom.msecsTo(recording.End()));
+        trip.distanceKm += recording.distanceKm * double(uncoveredMs) / double(recording.lengthMs);
     }
+    for (const DrivingEvent& event : recording.events)
+        if (recording.start.addMSecs(event.atMs) >= countedFrom)
+            ++trip.events;
+    if (trip.recordings.isEmpty() || recording.End() > trip.end) {
+        trip.end = recording.End();
+        reached = recording.lastPoint;
+    }
+    if (trip.recordings.isEmpty())
+        trip.start = recording.start;
     trip.recordings.append(index);
-    trip.end = std::max(trip.end, recording.End());
-    trip.distanceKm += recording.distanceKm;
     trip.maxSpeedKmh = std::max(trip.maxSpeedKmh, recording.maxSpeedKmh);
-    trip.events += int(recording.events.size());
 }
 
 } // namespace
 
 QList<Trip> GroupTrips(const QList<RecordingSummary>& recordings) {
     QList<Trip> trips;
+    std::optional<TrackPoint> reached;
     for (int index = 0; index < recordings.size(); ++index) {
         const RecordingSummary& recording = recordings[index];
         if (!recording.start.isValid())
             continue;
-        if (trips.isEmpty() || recording.start > trips.last().end.addMSecs(TripGapMs))
+        if (trips.isEmpty() || recording.start > trips.last().end.addMSecs(TripGapMs)) {
             trips.append(Trip{});
-        Join(trips.last(), recordings, index);
+            reached.reset();
+        }
+        Join(trips.last(), recording, index, reached);
     }
     return trips;
 }

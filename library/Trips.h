@@ -19,7 +19,9 @@ struct Trip {
 };
 
 // The trips of recordings given oldest first (as a card's names sort); recordings of any kind
-// join a trip, a recording without a time in its name joins none.
+// join a trip, a recording without a time in its name joins none. The stretch of road and the
+// events that recordings of one trip share, such as a Normal and an Event recording of the same
+// moments, count once.
 QList<Trip> GroupTrips(const QList<RecordingSummary>& recordings);
 
 // The trip that holds a recording (its index into the same list), or -1.

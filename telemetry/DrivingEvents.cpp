@@ -28,21 +28,15 @@ int RestLevel(const std::vector<GSensorSample>& samples, int axis) {
     return *middle;
 }
 
-// Samples in a row where an axis strays at least `level` from rest in one direction.
-struct Stray {
-    int axis = AxisX;
-    int sign = 1;
-    qint64 startMs = 0;
-    qint64 endMs = 0;
-    int peak = 0;
+qint64 LengthMs(const AxisStray& stray) {
+    return stray.endMs - stray.startMs;
+}
 
-    qint64 LengthMs() const { return endMs - startMs; }
-};
-
-QList<Stray> FindStrays(const std::vector<GSensorSample>& samples, int axis, int level) {
+// The runs of samples in time order where an axis strays at least `level` from rest.
+QList<AxisStray> FindStrays(const std::vector<GSensorSample>& samples, int axis, int level) {
     const int rest = RestLevel(samples, axis);
-    QList<Stray> strays;
-    std::optional<Stray> open;
+    QList<AxisStray> strays;
+    std::optional<AxisStray> open;
     for (const GSensorSample& sample : samples) {
         const int deviation = Value(sample, axis) - rest;
         const int sign = deviation < 0 ? -1 : 1;
@@ -54,7 +48,7 @@ QList<Stray> FindStrays(const std::vector<GSensorSample>& samples, int axis, int
         if (!away)
             continue;
         if (!open)
-            open = Stray{axis, sign, sample.offset, sample.offset, 0};
+            open = AxisStray{axis, sign, sample.offset, sample.offset, 0};
         open->endMs = sample.offset;
         open->peak = std::max(open->peak, std::abs(deviation));
     }
@@ -63,7 +57,7 @@ QList<Stray> FindStrays(const std::vector<GSensorSample>& samples, int axis, int
     return strays;
 }
 
-std::optional<DrivingEventKind> SustainedKind(const Stray& stray) {
+std::optional<DrivingEventKind> SustainedKind(const AxisStray& stray) {
     if (stray.axis == AxisX)
         return stray.sign < 0 ? DrivingEventKind::Brake : DrivingEventKind::Acceleration;
     if (stray.axis == AxisY)
@@ -113,14 +107,18 @@ std::optional<double> SpeedAfter(const std::vector<GpsFix>& fixes, qint64 endMs)
 }
 
 // A spike shakes every axis at once: one impact, as strong as its strongest axis.
-QList<Stray> MergedSpikes(QList<Stray> spikes) {
+QList<AxisStray> MergedSpikes(QList<AxisStray> spikes) {
     std::sort(spikes.begin(), spikes.end(),
-              [](const Stray& a, const Stray& b) { return a.startMs < b.startMs; });
-    QList<Stray> merged;
-    for (const Stray& spike : spikes) {
+              [](const AxisStray& a, const AxisStray& b) { return a.startMs < b.startMs; });
+    QList<AxisStray> merged;
+    for (const AxisStray& spike : spikes) {
         if (!merged.isEmpty() && spike.startMs <= merged.last().startMs + LongestSpikeMs) {
-            merged.last().endMs = std::max(merged.last().endMs, spike.endMs);
-            merged.last().peak = std::max(merged.last().peak, spike.peak);
+            AxisStray& impact = merged.last();
+            impact.peak = std::max(impact.peak, spike.peak);
+            if (spike.endMs >= impact.endMs) {
+                impact.endMs = spike.endMs;
+                impact.speedAfterKmh = spike.speedAfterKmh;
+            }
         } else {
             merged.append(spike);
         }
@@ -151,9 +149,8 @@ EventRules EventRules::AtLeast(int strength) {
     return rules;
 }
 
-QList<DrivingEvent> FindDrivingEvents(const QList<GSensorSample>& samplesInFileOrder,
-                                      const QList<GpsFix>& fixesInFileOrder,
-                                      const EventRules& rules) {
+QList<AxisStray> FindAxisStrays(const QList<GSensorSample>& samplesInFileOrder,
+                                const QList<GpsFix>& fixesInFileOrder, const EventRules& rules) {
     std::vector<GSensorSample> samples(samplesInFileOrder.begin(), samplesInFileOrder.end());
     std::stable_sort(samples.begin(), samples.end(),
                      [](const auto& a, const auto& b) { return a.offset < b.offset; });
@@ -162,30 +159,49 @@ QList<DrivingEvent> FindDrivingEvents(const QList<GSensorSample>& samplesInFileO
                      [](const auto& a, const auto& b) { return a.offset < b.offset; });
     if (samples.empty())
         return {};
+    QList<AxisStray> strays;
+    for (int axis = 0; axis < AxisCount; ++axis) {
+        for (AxisStray& stray : FindStrays(samples, axis, FollowLevel(axis, rules))) {
+            // A long stray upright is a slope or a ramp, never an event.
+            if (LengthMs(stray) > LongestSpikeMs && !SustainedKind(stray))
+                continue;
+            stray.speedBeforeKmh = SpeedBefore(fixes, stray.startMs);
+            stray.speedAfterKmh = SpeedAfter(fixes, stray.endMs);
+            stray.atStart = stray.startMs == qint64(samples.front().offset);
+            stray.atEnd = stray.endMs == qint64(samples.back().offset);
+            strays.append(stray);
+        }
+    }
+    return strays;
+}
 
+QList<DrivingEvent> JudgeStrays(const QList<AxisStray>& strays, const EventRules& rules) {
     QList<DrivingEvent> events;
-    const auto add = [&](DrivingEventKind kind, const Stray& stray) {
+    const auto add = [&](DrivingEventKind kind, const AxisStray& stray) {
         if (stray.peak < Threshold(kind, rules))
             return;
-        DrivingEvent event{kind, stray.startMs, stray.peak, SpeedBefore(fixes, stray.startMs),
-                           SpeedAfter(fixes, stray.endMs)};
+        DrivingEvent event{kind, stray.startMs, stray.peak, stray.speedBeforeKmh,
+                           stray.speedAfterKmh};
         if (kind == DrivingEventKind::Brake && event.speedBeforeKmh && event.speedAfterKmh &&
             *event.speedBeforeKmh - *event.speedAfterKmh < rules.brakeSpeedDropKmh)
             return;
         events.append(event);
     };
-    QList<Stray> spikes;
-    for (int axis = 0; axis < AxisCount; ++axis) {
-        for (const Stray& stray : FindStrays(samples, axis, FollowLevel(axis, rules))) {
-            if (stray.LengthMs() <= LongestSpikeMs)
-                spikes.append(stray);
-            else if (const auto kind = SustainedKind(stray))
-                add(*kind, stray);
-        }
+    QList<AxisStray> spikes;
+    for (const AxisStray& stray : strays) {
+        if (LengthMs(stray) <= LongestSpikeMs)
+            spikes.append(stray);
+        else if (const auto kind = SustainedKind(stray))
+            add(*kind, stray);
     }
-    for (const Stray& spike : MergedSpikes(spikes))
+    for (const AxisStray& spike : MergedSpikes(spikes))
         add(DrivingEventKind::Impact, spike);
     std::stable_sort(events.begin(), events.end(),
                      [](const auto& a, const auto& b) { return a.atMs < b.atMs; });
     return events;
+}
+
+QList<DrivingEvent> FindDrivingEvents(const QList<GSensorSample>& samples,
+                                      const QList<GpsFix>& fixes, const EventRules& rules) {
+    return JudgeStrays(FindAxisStrays(samples, fixes, rules), rules);
 }

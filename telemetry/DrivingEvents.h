@@ -51,6 +51,32 @@ struct DrivingEvent {
 // is a brake or an acceleration (x) or a turn (y).
 constexpr qint64 LongestSpikeMs = 300;
 
-// The events of one recording, in time order.
+// Samples in a row where an axis strays from its rest level in one direction, with the speed the
+// fixes tell around them. Axis 0 is x, 1 y, 2 z; sign -1 below rest.
+struct AxisStray {
+    int axis = 0;
+    int sign = 1;
+    qint64 startMs = 0;
+    qint64 endMs = 0;
+    int peak = 0;
+    std::optional<double> speedBeforeKmh;
+    std::optional<double> speedAfterKmh;
+    // Reaching the recording's first or last sample, it may go on in the recording before or
+    // after this one.
+    bool atStart = false;
+    bool atEnd = false;
+
+    bool operator==(const AxisStray&) const = default;
+};
+
+// Every stray of one recording that may be or belong to an event, in no particular order.
+QList<AxisStray> FindAxisStrays(const QList<GSensorSample>& samples, const QList<GpsFix>& fixes,
+                                const EventRules& rules);
+
+// The events the strays make, in time order: spikes starting within LongestSpikeMs of each
+// other are one impact; the others count by their axis and direction.
+QList<DrivingEvent> JudgeStrays(const QList<AxisStray>& strays, const EventRules& rules);
+
+// The events of one recording taken alone, in time order.
 QList<DrivingEvent> FindDrivingEvents(const QList<GSensorSample>& samples,
                                       const QList<GpsFix>& fixes, const EventRules& rules);

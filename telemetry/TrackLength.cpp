@@ -31,16 +31,38 @@ double DistanceKm(const TrackPoint& from, const TrackPoint& to) {
     return 2 * EarthRadiusKm * std::asin(std::min(1.0, std::sqrt(a)));
 }
 
-double TrackLengthKm(const QList<GpsFix>& fixes) {
-    double length = 0.0;
-    std::optional<TrackPoint> last;
-    for (const GpsFix& fix : fixes) {
-        const std::optional<TrackPoint> point = FixPoint(fix);
-        if (!point)
-            continue;
-        if (last)
-            length += DistanceKm(*last, *point);
-        last = point;
+bool WithinReach(const TrackPoint& from, const TrackPoint& to, qint64 elapsedMs) {
+    constexpr double MsPerHour = 3'600'000.0;
+    return DistanceKm(from, to) <=
+           FastestKmh * double(std::max<qint64>(elapsedMs, 1000)) / MsPerHour;
+}
+
+QList<TrackPoint> TrackPoints(const QList<GpsFix>& fixes) {
+    struct Placed {
+        TrackPoint point;
+        qint64 atMs;
+    };
+    QList<Placed> placed;
+    for (const GpsFix& fix : fixes)
+        if (const std::optional<TrackPoint> point = FixPoint(fix))
+            placed.append({*point, fix.offset});
+    constexpr qsizetype Neighbours = 2; // on each side
+    QList<TrackPoint> track;
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        bool reached = placed.size() == 1;
+        for (qsizetype j = std::max<qsizetype>(0, i - Neighbours);
+             !reached && j <= std::min(placed.size() - 1, i + Neighbours); ++j)
+            reached = j != i && WithinReach(placed[i].point, placed[j].point,
+                                            std::abs(placed[i].atMs - placed[j].atMs));
+        if (reached)
+            track.append(placed[i].point);
     }
+    return track;
+}
+
+double TrackLengthKm(const QList<TrackPoint>& track) {
+    double length = 0.0;
+    for (qsizetype i = 1; i < track.size(); ++i)
+        length += DistanceKm(track[i - 1], track[i]);
     return length;
 }

@@ -82,8 +82,6 @@ TEST_F(CardScanTest, SumsUpTheCardIntoTrips) {
 
 TEST_F(CardScanTest, SecondScanComesFromTheCache) {
     const CardScan first = Scan();
-    // Other samples behind the same size and time are not looked at again.
-    ReplaceSamples("20130521_153000_NOR.gsf", {Turn}, true);
     const CardScan second = Scan();
     EXPECT_EQ(second.readFromCache, 3);
     EXPECT_EQ(second.recordings, first.recordings);
@@ -91,12 +89,17 @@ TEST_F(CardScanTest, SecondScanComesFromTheCache) {
 }
 
 TEST_F(CardScanTest, AChangedTelemetryFileIsReadAgain) {
-    Scan();
-    ReplaceSamples("20130521_153000_NOR.gsf", {Turn}, false);
-    const CardScan scan = Scan();
-    EXPECT_EQ(scan.readFromCache, 2);
-    ASSERT_EQ(scan.recordings[0].events.size(), 1);
-    EXPECT_EQ(scan.recordings[0].events[0].kind, DrivingEventKind::Turn);
+    // Also when the modification time was put back (touch -r): the change time tells.
+    for (bool keepTime : {false, true}) {
+        SCOPED_TRACE(keepTime);
+        Scan();
+        ReplaceSamples("20130521_153000_NOR.gsf", keepTime ? QList{Turn} : QList{Impact}, keepTime);
+        const CardScan scan = Scan();
+        EXPECT_EQ(scan.readFromCache, 2);
+        ASSERT_EQ(scan.recordings[0].events.size(), 1);
+        EXPECT_EQ(scan.recordings[0].events[0].kind,
+                  keepTime ? DrivingEventKind::Turn : DrivingEventKind::Impact);
+    }
     // A removed telemetry file counts as a change too.
     ASSERT_TRUE(QFile::remove(card.filePath("Recordings/20130521_153010_EVT.gsf")));
     const CardScan without = Scan();
@@ -105,20 +108,65 @@ TEST_F(CardScanTest, AChangedTelemetryFileIsReadAgain) {
     EXPECT_EQ(Scan().readFromCache, 3);
 }
 
-TEST_F(CardScanTest, ADamagedCacheOrOtherRulesMeanAFreshScan) {
+TEST_F(CardScanTest, ADamagedCacheEntryOrOtherRulesMeanAFreshScan) {
     const CardScan first = Scan();
     QFile cache(CachePath());
     ASSERT_TRUE(cache.open(QIODevice::ReadWrite));
     ASSERT_TRUE(cache.resize(cache.size() - 5));
     cache.close();
     const CardScan second = Scan();
-    EXPECT_EQ(second.readFromCache, 0);
+    EXPECT_EQ(second.readFromCache, 2); // the last entry lost its end
     EXPECT_EQ(second.recordings, first.recordings);
     const std::optional<CardScan> stricter =
         ScanCard(Root(), false, EventRules::AtLeast(100), CachePath(), {}, noCancel);
     ASSERT_TRUE(stricter);
     EXPECT_EQ(stricter->readFromCache, 0);
     EXPECT_EQ(EventCount(*stricter), 0);
+}
+
+TEST_F(CardScanTest, NoFlippedBitOfTheCacheChangesWhatItGives) {
+    Scan();
+    const QHash<QString, CachedSummary> intact = ReadScanCache(CachePath(), EventRules{});
+    ASSERT_EQ(intact.size(), 3);
+    QFile file(CachePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    qsizetype leftOut = 0;
+    for (qsizetype bit = 0; bit < bytes.size() * 8; ++bit) {
+        QByteArray damaged = bytes;
+        damaged[bit / 8] = char(damaged[bit / 8] ^ (1 << bit % 8));
+        ASSERT_TRUE(InjectedDrive::WriteFile(CachePath(), damaged));
+        const QHash<QString, CachedSummary> read = ReadScanCache(CachePath(), EventRules{});
+        for (auto entry = read.cbegin(); entry != read.cend(); ++entry) {
+            ASSERT_TRUE(intact.contains(entry.key())) << bit;
+            ASSERT_EQ(entry->stamps, intact[entry.key()].stamps) << bit;
+            ASSERT_EQ(entry->summary, intact[entry.key()].summary) << bit;
+        }
+        leftOut += intact.size() - read.size();
+    }
+    EXPECT_GT(leftOut, 0);
+}
+
+// A brake from 59.3 s of one recording to 0.7 s of the next, which the camera began at once.
+TEST_F(CardScanTest, ABrakeAcrossTwoRecordingsIsOneEvent) {
+    ASSERT_TRUE(InjectedDrive::WriteRecording(Folder(), "20130521_170000_NOR.AVI", 60,
+                                              {{DrivingEventKind::Brake, 59300, 1500, 50}}));
+    ASSERT_TRUE(InjectedDrive::WriteRecording(Folder(), "20130521_170100_NOR.AVI", 60,
+                                              {{DrivingEventKind::Brake, -700, 1500, 50}}));
+    for (int run = 0; run < 2; ++run) { // fresh, then from the cache
+        SCOPED_TRACE(run);
+        const CardScan scan = Scan();
+        ASSERT_EQ(scan.recordings.size(), 5);
+        const QList<DrivingEvent>& events = scan.recordings[3].events;
+        ASSERT_EQ(events.size(), 1);
+        EXPECT_EQ(events[0].kind, DrivingEventKind::Brake);
+        EXPECT_LE(std::abs(events[0].atMs - 59300), 100);
+        EXPECT_EQ(events[0].speedBeforeKmh, 60.0);
+        EXPECT_EQ(events[0].speedAfterKmh, 40.0); // from the next recording's fixes
+        EXPECT_TRUE(scan.recordings[4].events.isEmpty());
+        EXPECT_EQ(scan.trips.last().events, 1);
+    }
 }
 
 TEST_F(CardScanTest, ReportsProgressAndStopsWhenCancelled) {

@@ -82,6 +82,45 @@ TEST(Trips, SumUpTheirRecordings) {
     EXPECT_EQ(TripOf(trips, 3), -1);
 }
 
+// A minute of a kilometre with an event at 25 s, and an Event recording of 20 s of the same
+// drive that holds the same event.
+TEST(Trips, RecordingsOfTheSameMomentsCountTheirRoadAndEventsOnce) {
+    const auto withEventAt = [](RecordingSummary recording, qint64 atMs) {
+        recording.events[0].atMs = atMs;
+        return recording;
+    };
+    const RecordingSummary normal =
+        withEventAt(Recording("20130521_153000_NOR.AVI", 60, 1.0, 1), 25000);
+    const RecordingSummary next = Recording("20130521_153100_NOR.AVI", 60, 1.0);
+    struct Case {
+        const char* what;
+        QList<RecordingSummary> recordings;
+        double km;
+        int events;
+    };
+    const Case cases[] = {
+        {"an Event recording inside a Normal one",
+         {normal, withEventAt(Recording("20130521_153020_EVT.AVI", 20, 1.0 / 3, 1), 5000), next},
+         2.0,
+         1},
+        {"both from the same second, the shorter first",
+         {withEventAt(Recording("20130521_153000_EVT.AVI", 20, 1.0 / 3, 1), 5000),
+          withEventAt(normal, 5000), next},
+         2.0,
+         1},
+        {"across the start of the next Normal one",
+         {normal, withEventAt(Recording("20130521_153050_EVT.AVI", 20, 1.0 / 3, 1), 15000), next},
+         2.0,
+         2},
+    };
+    for (const Case& c : cases) {
+        const QList<Trip> trips = GroupTrips(c.recordings);
+        ASSERT_EQ(trips.size(), 1) << c.what;
+        EXPECT_NEAR(trips[0].distanceKm, c.km, 1e-9) << c.what;
+        EXPECT_EQ(trips[0].events, c.events) << c.what;
+    }
+}
+
 TEST(Trips, RecordingStartTimeReadsOnlyAWholeValidTime) {
     EXPECT_EQ(RecordingStartTime(u"20130521_153000_NOR.AVI"),
               QDateTime(QDate(2013, 5, 21), QTime(15, 30), Qt::UTC));
