@@ -7,12 +7,14 @@
 #include <cerrno>
 
 std::optional<QByteArray> ReadWholeFile(const QString& path, qint64 limit, QString& error) {
+    if (path.isEmpty()) {
+        error = EmptyPathError;
+        return std::nullopt;
+    }
     const auto fail = [&](const QString& reason) {
-        error = QStringLiteral("cannot read %1: %2").arg(path, reason);
+        error = QStringLiteral("cannot read %1: %2").arg(DisplayName(path), reason);
         return std::nullopt;
     };
-    if (path.isEmpty())
-        return fail(EmptyPathError);
     QFile file;
     if (!OpenNativeForReading(file, path, QIODevice::Unbuffered))
         return fail(ReadFailureText(errno));
@@ -27,7 +29,7 @@ std::optional<QByteArray> ReadWholeFile(const QString& path, qint64 limit, QStri
     for (qint64 got; (got = file.read(bytes.data() + filled, bytes.size() - filled)) > 0;) {
         filled += got;
         if (filled == bytes.size() && filled <= limit)
-            bytes.resize(std::min(bytes.size() * 2, limit + 1));
+            bytes.resize(std::min<qint64>(bytes.size() * 2, limit + 1));
         else if (filled > limit)
             return fail(QStringLiteral("it grew past %1 bytes while it was read").arg(limit));
     }

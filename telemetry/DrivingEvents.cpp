@@ -47,8 +47,12 @@ QList<AxisStray> FindStrays(const std::vector<GSensorSample>& samples, int axis,
         }
         if (!away)
             continue;
-        if (!open)
-            open = AxisStray{axis, sign, sample.offset, sample.offset, 0};
+        if (!open) {
+            open.emplace();
+            open->axis = axis;
+            open->sign = sign;
+            open->startMs = sample.offset;
+        }
         open->endMs = sample.offset;
         open->peak = std::max(open->peak, std::abs(deviation));
     }

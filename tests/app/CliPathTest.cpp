@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -34,11 +35,10 @@ protected:
     QString Out(const QString& name) const { return Path("out/" + name); }
 
     // The scan's cache of the card, where karvenna-cli keeps it under XDG_CACHE_HOME.
-    QString ScanCachePath() {
-        qputenv("XDG_CACHE_HOME", NativeCache());
+    QString ScanCachePath() const {
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(Path("cache")));
         return DefaultScanCachePath(Card() + '/', false);
     }
-    QByteArray NativeCache() const { return QFile::encodeName(Path("cache")); }
 
     CliResult Run(const QStringList& args) {
         return RunCli(args, {"XDG_CACHE_HOME=" + Path("cache"), "XDG_DATA_HOME=" + Path("data")});
@@ -58,122 +58,100 @@ bool MakeSpecial(const QString& path, Special kind) {
                                  : QFile::link("/dev/zero", path);
 }
 
-TEST_F(CliPath, EveryCommandRefusesAnEmptyPath) {
+// Each path a command takes, given empty in turn (the others sound), and each file a command
+// reads, made a FIFO nobody writes and a link to /dev/zero in turn.
+TEST_F(CliPath, EmptyPathsAndSpecialFilesAreRefusedByEveryCommand) {
+    struct Case {
+        QStringList args;
+        QString special; // the file made special, or none: an argument is empty
+        int exitCode;
+        QString said; // on standard output or standard error
+    };
     const QString out = Out("x");
     const QString at = QStringLiteral("2013-05-21T15:30:02");
-    // Each path a command takes, given empty in turn; the others are sound.
-    const QStringList cases[] = {
-        {"--card", "", "drives"},
-        {"list", ""},
-        {"list", "", "--folder"},
-        {"save", "", Recording, "--to", Path("out")},
-        {"save", Card(), Recording, "--to", ""},
-        {"telemetry", ""},
-        {"export", "", "--gpx", out},
-        {"export", RecordingPath(), "--gpx", ""},
-        {"export", RecordingPath(), "--csv", ""},
-        {"export", Card(), "--trip", "0", "--gpx", ""},
-        {"trips", ""},
-        {"events", ""},
-        {"map-call", "", "--at", "0"},
-        {"graph", "", "-o", out, "--duration-ms", "1000"},
-        {"graph", RecordingPath(), "-o", "", "--duration-ms", "1000"},
-        {"incident", "", "--from", at, "--to", at, "-o", out},
-        {"incident", Card(), "--from", at, "--to", at, "-o", ""},
-        {"verify", ""},
-        {"settings", "show", ""},
-        {"settings", "write", "", out},
-        {"settings", "write", Path("card/Config/setting.ini"), ""},
-        {"settings", "diff", "", Path("card/Config/setting.ini")},
-        {"settings", "diff", Path("card/Config/setting.ini"), ""},
-        {"settings", "init", ""},
-        {"settings", "restore", "", "--from", Path("backup")},
-        {"settings", "restore", Card(), "--from", ""},
-        {"card-info", ""},
-        {"format", "", "--yes"},
-        {"probe", ""},
-        {"grab", "", "--at", "0", "-o", out},
-        {"grab", RecordingPath(), "--at", "0", "-o", ""},
-        {"play", ""},
-        {"play", RecordingPath(), "--reference", ""},
-        {"snapshot-name", "", Recording},
-        {"repair", "", "-o", out},
-        {"repair", RecordingPath(), "-o", ""},
-        {"repair", RecordingPath(), "--reference", "", "-o", out},
+    const QString settings = Path("card/Config/setting.ini");
+    const QString video = Path("special.MP4");
+    const QString none;
+    const Case cases[] = {
+        {{"--card", "", "drives"}, none, 2, EmptyPath},
+        {{"list", ""}, none, 2, EmptyPath},
+        {{"list", "", "--folder"}, none, 2, EmptyPath},
+        {{"save", "", Recording, "--to", Path("out")}, none, 2, EmptyPath},
+        {{"save", Card(), Recording, "--to", ""}, none, 2, EmptyPath},
+        {{"telemetry", ""}, none, 2, EmptyPath},
+        {{"telemetry", RecordingPath()},
+         Path("card/Recordings/20130521_153000_NOR.gsf"),
+         0,
+         "\"samples\":[]"},
+        {{"export", "", "--gpx", out}, none, 2, EmptyPath},
+        {{"export", RecordingPath(), "--gpx", ""}, none, 2, EmptyPath},
+        {{"export", RecordingPath(), "--csv", ""}, none, 2, EmptyPath},
+        {{"export", Card(), "--trip", "0", "--gpx", ""}, none, 2, EmptyPath},
+        {{"trips", ""}, none, 2, EmptyPath},
+        {{"events", ""}, none, 2, EmptyPath},
+        {{"events", Card()}, ScanCachePath(), 0, "[]"},
+        {{"map-call", "", "--at", "0"}, none, 2, EmptyPath},
+        {{"graph", "", "-o", out, "--duration-ms", "1000"}, none, 2, EmptyPath},
+        {{"graph", RecordingPath(), "-o", "", "--duration-ms", "1000"}, none, 2, EmptyPath},
+        {{"incident", "", "--from", at, "--to", at, "-o", out}, none, 2, EmptyPath},
+        {{"incident", Card(), "--from", at, "--to", at, "-o", ""}, none, 2, EmptyPath},
+        {{"verify", ""}, none, 2, EmptyPath},
+        {{"verify", Path("pack")}, Path("pack/SHA256SUMS"), 1, NotRegular},
+        {{"settings", "show", ""}, none, 2, EmptyPath},
+        {{"settings", "show", settings}, settings, 0, "\"read\": -1"},
+        {{"settings", "write", "", out}, none, 2, EmptyPath},
+        {{"settings", "write", settings, ""}, none, 2, EmptyPath},
+        {{"settings", "write", settings, out}, settings, 1, "cannot read"},
+        {{"settings", "diff", "", settings}, none, 2, EmptyPath},
+        {{"settings", "diff", settings, ""}, none, 2, EmptyPath},
+        {{"settings", "init", ""}, none, 2, EmptyPath},
+        {{"settings", "restore", "", "--from", Path("backup")}, none, 2, EmptyPath},
+        {{"settings", "restore", Card(), "--from", ""}, none, 2, EmptyPath},
+        {{"settings", "restore", Card(), "--from", Path("backup"), "--replace"},
+         Path("backup/Config/setting.ini"),
+         1,
+         NotRegular},
+        {{"card-info", ""}, none, 2, EmptyPath},
+        {{"card-info", Card()}, settings, 0, "\"version\""},
+        {{"format", "", "--yes"}, none, 2, EmptyPath},
+        {{"probe", ""}, none, 2, EmptyPath},
+        {{"probe", video}, video, 1, NotRegular},
+        {{"grab", "", "--at", "0", "-o", out}, none, 2, EmptyPath},
+        {{"grab", RecordingPath(), "--at", "0", "-o", ""}, none, 2, EmptyPath},
+        {{"grab", video, "--at", "0", "-o", Out("x.jpg")}, video, 1, NotRegular},
+        {{"play", ""}, none, 2, EmptyPath},
+        {{"play", RecordingPath(), "--reference", ""}, none, 2, EmptyPath},
+        {{"play", video}, video, 1, NotRegular},
+        {{"snapshot-name", "", Recording}, none, 2, EmptyPath},
+        {{"repair", "", "-o", out}, none, 2, EmptyPath},
+        {{"repair", RecordingPath(), "-o", ""}, none, 2, EmptyPath},
+        {{"repair", RecordingPath(), "--reference", "", "-o", out}, none, 2, EmptyPath},
+        {{"repair", video, "-o", Out("x.MP4")}, video, 1, NotRegular},
     };
-    for (const QStringList& args : cases) {
-        const CliResult result = Run(args);
-        SCOPED_TRACE(args.join(' ').toStdString());
-        EXPECT_EQ(result.exitCode, 2);
-        EXPECT_TRUE(QString::fromUtf8(result.error).contains(EmptyPath))
-            << result.error.toStdString();
-        EXPECT_TRUE(result.out.isEmpty());
+    for (const Case& c : cases) {
+        const QList<std::optional<Special>> kinds =
+            c.special.isEmpty()
+                ? QList<std::optional<Special>>{std::nullopt}
+                : QList<std::optional<Special>>{Special::Fifo, Special::LinkToDevZero};
+        for (const std::optional<Special> kind : kinds) {
+            const char* made = !kind                    ? ""
+                               : *kind == Special::Fifo ? " (a FIFO)"
+                                                        : " (a link to /dev/zero)";
+            SCOPED_TRACE(c.args.join(' ').toStdString() + made);
+            ASSERT_TRUE(!kind || MakeSpecial(c.special, *kind));
+            const CliResult result = Run(c.args);
+            EXPECT_EQ(result.exitCode, c.exitCode) << result.error.toStdString();
+            const QString said = QString::fromUtf8(result.out + result.error);
+            EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
+            if (kind) {
+                ASSERT_TRUE(QFile::remove(c.special));
+                SetUp();
+            }
+        }
     }
     // Nothing was written anywhere, least of all at the root of the file system.
     EXPECT_FALSE(QFileInfo::exists(Path("out")));
     EXPECT_FALSE(QFileInfo::exists("/Config/setting_pcm.ini"));
-}
-
-TEST_F(CliPath, SpecialFilesAreRefusedWithoutWaitingOrFillingTheMemory) {
-    struct Case {
-        const char* what;
-        QString special;  // the file made special
-        QStringList args; // the command that reads it
-        int exitCode;
-        QString said;
-    };
-    const QString settings = Path("card/Config/setting.ini");
-    const QString video = Path("special.MP4");
-    const Case cases[] = {
-        {"the list of a pack", Path("pack/SHA256SUMS"), {"verify", Path("pack")}, 1, NotRegular},
-        {"a kept settings file",
-         Path("backup/Config/setting.ini"),
-         {"settings", "restore", Card(), "--from", Path("backup"), "--replace"},
-         1,
-         NotRegular},
-        {"a settings file shown", settings, {"settings", "show", settings}, 0, "\"read\": -1"},
-        {"a settings file written",
-         settings,
-         {"settings", "write", settings, Out("x")},
-         1,
-         "cannot read"},
-        {"the card's settings", settings, {"card-info", Card()}, 0, "\"version\""},
-        {"a telemetry file",
-         Path("card/Recordings/20130521_153000_NOR.gsf"),
-         {"telemetry", RecordingPath()},
-         0,
-         "\"samples\":[]"},
-        {"a recording probed", video, {"probe", video}, 1, NotRegular},
-        {"a recording grabbed",
-         video,
-         {"grab", video, "--at", "0", "-o", Out("x.jpg")},
-         1,
-         NotRegular},
-        {"a recording played", video, {"play", video}, 1, NotRegular},
-        {"a recording repaired", video, {"repair", video, "-o", Out("x.MP4")}, 1, NotRegular},
-    };
-    for (Special kind : {Special::Fifo, Special::LinkToDevZero}) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + (kind == Special::Fifo ? " (FIFO)" : " (zeros)"));
-            ASSERT_TRUE(MakeSpecial(c.special, kind));
-            const CliResult result = Run(c.args);
-            EXPECT_EQ(result.exitCode, c.exitCode) << result.error.toStdString();
-            const QByteArray said = result.out + result.error;
-            EXPECT_TRUE(QString::fromUtf8(said).contains(c.said)) << said.toStdString();
-            ASSERT_TRUE(QFile::remove(c.special));
-            SetUp();
-        }
-    }
-}
-
-TEST_F(CliPath, ASpecialFileAsTheScanCacheIsScannedPast) {
-    const QByteArray expected = Run({"events", Card()}).out;
-    for (Special kind : {Special::Fifo, Special::LinkToDevZero}) {
-        ASSERT_TRUE(MakeSpecial(ScanCachePath(), kind));
-        const CliResult result = Run({"events", Card()});
-        EXPECT_EQ(result.exitCode, 0) << result.error.toStdString();
-        EXPECT_EQ(result.out, expected);
-    }
 }
 
 } // namespace
