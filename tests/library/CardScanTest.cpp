@@ -162,8 +162,9 @@ TEST_F(CardScanTest, ABrakeAcrossTwoRecordingsIsOneEvent) {
         ASSERT_EQ(events.size(), 1);
         EXPECT_EQ(events[0].kind, DrivingEventKind::Brake);
         EXPECT_LE(std::abs(events[0].atMs - 59300), 100);
-        EXPECT_EQ(events[0].speedBeforeKmh, 60.0);
-        EXPECT_EQ(events[0].speedAfterKmh, 40.0); // from the next recording's fixes
+        EXPECT_NEAR(events[0].speedBeforeKmh.value_or(0), 60.0, 0.01);
+        // From the next recording's fixes.
+        EXPECT_NEAR(events[0].speedAfterKmh.value_or(0), 40.0, 0.01);
         EXPECT_TRUE(scan.recordings[4].events.isEmpty());
         EXPECT_EQ(scan.trips.last().events, 1);
     }

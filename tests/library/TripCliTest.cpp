@@ -55,7 +55,9 @@ TEST_F(TripCli, PrintsTheTripsOldestFirst) {
     EXPECT_EQ(first["end"], "2013-05-21T15:32:00");
     EXPECT_EQ(first["recordings"],
               QJsonArray({"20130521_153000_NOR.AVI", "20130521_153100_EVT.AVI"}));
-    EXPECT_NEAR(first["distance_km"].toDouble(), 1.9, 0.1); // two minutes, mostly at 60 km/h
+    // A minute that the brake slows to 40 km/h, a minute at 60 km/h: the second recording's first
+    // fix lies where a minute at 60 km/h would have led, out of reach of the first one's last.
+    EXPECT_NEAR(first["distance_km"].toDouble(), 0.72 + 0.98, 0.01);
     EXPECT_EQ(first["max_speed_kmh"], 60.0);
     EXPECT_EQ(first["events"], 2);
     const QJsonObject second = trips[1].toObject();

@@ -69,12 +69,12 @@ TEST(Trips, SumUpTheirRecordings) {
                                           Recording("20130522_000030_EVT.MP4", 45, 0.5, 2),
                                           Recording("20130522_010000_NOR.AVI", 60, 0.2)};
     recordings[0].lastPoint = TrackPoint{37.0, 127.0};
-    recordings[1].firstPoint = TrackPoint{37.001, 127.0}; // 111 m on
+    recordings[1].firstPoint = TrackPoint{37.0005, 127.0}; // 56 m on
     const QList<Trip> trips = GroupTrips(recordings);
     ASSERT_EQ(trips.size(), 2);
     EXPECT_EQ(trips[0].start.toString(Qt::ISODate), "2013-05-21T23:59:30Z");
     EXPECT_EQ(trips[0].end.toString(Qt::ISODate), "2013-05-22T00:01:15Z");
-    EXPECT_NEAR(trips[0].distanceKm, 1.5 + 0.111, 0.001);
+    EXPECT_NEAR(trips[0].distanceKm, 1.5 + 0.056, 0.001);
     EXPECT_DOUBLE_EQ(trips[0].maxSpeedKmh, 10.0);
     EXPECT_EQ(trips[0].events, 3);
     EXPECT_EQ(TripOf(trips, 1), 0);
