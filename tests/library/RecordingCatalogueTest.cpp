@@ -127,6 +127,15 @@ TEST_F(Card, FolderModeListsTheFolderItselfOnly) {
               rows[0].Text(ColumnPath));
 }
 
+TEST_F(Card, AnEmptyRootGivesNoRowsEvenWhereTheCurrentFolderIsACard) {
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root.path()));
+    for (bool folderMode : {false, true})
+        EXPECT_TRUE(ListRecordings(QString(), folderMode, KindAll, false, 0).isEmpty())
+            << folderMode;
+    ASSERT_TRUE(QDir::setCurrent(before));
+}
+
 TEST_F(Card, MissingFolderGivesNoRows) {
     EXPECT_TRUE(ListRecordings(root.filePath("gone/"), false, KindAll, false, 0).isEmpty());
     EXPECT_TRUE(ListRecordings(root.filePath("gone"), true, KindAll, false, 0).isEmpty());

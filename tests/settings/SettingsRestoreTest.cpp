@@ -94,6 +94,13 @@ TEST_F(SettingsRestoreTest, FailsSayingWhyAndWritesNothingItShouldNot) {
     EXPECT_EQ(blocked.outcome, RestoreReport::Failed);
     EXPECT_TRUE(blocked.error.contains(Card() + "Config")) << blocked.error.toStdString();
     EXPECT_EQ(Read(Card() + "Config"), "not a folder");
+
+    // An empty path is no folder, least of all "/" with the names added.
+    for (const auto& [from, to] : {std::pair(QString(), Card()), std::pair(Backup(), QString())}) {
+        const RestoreReport empty = RestoreSettings(from, to, true);
+        EXPECT_EQ(empty.outcome, RestoreReport::Failed);
+        EXPECT_EQ(empty.error, "an empty path names no file or folder");
+    }
 }
 
 TEST_F(SettingsRestoreTest, TheCommandTakesTheNewestCopiesUnlessToldWhich) {
