@@ -5,13 +5,13 @@
 #include "skin/SkinLabel.h"
 #include "skin/SkinSlider.h"
 #include "tests/app/CardWindowFixture.h"
+#include "tests/support/InjectedFaults.h"
 #include "tests/support/MessageBoxes.h"
 #include "tests/support/ModalAnswer.h"
 #include "tools/democard/FrameCode.h"
 
 #include <QPushButton>
 #include <QWheelEvent>
-#include <sys/stat.h>
 
 namespace {
 
@@ -183,16 +183,19 @@ TEST_F(PlaybackWindow, ARecordingGoneFromDiskIsReportedAndTheNextPlays) {
 }
 
 TEST_F(PlaybackWindow, ARecordingThatAnswersLateIsReportedWhenItDoes) {
-    // A named pipe answers only once someone writes: the open cannot end before the test says.
-    QTemporaryDir pipes;
-    const QString slow = pipes.filePath("slow.AVI");
-    ASSERT_EQ(mkfifo(QFile::encodeName(slow).constData(), 0600), 0);
+    // Its reads wait until the test lets them go on: the open cannot end before the test says.
+    QTemporaryDir folder;
+    const QString slow = folder.filePath("slow.AVI");
+    QFile file(slow);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(QByteArray(2048, 'x')), 2048); // no AVI
+    file.close();
+    HeldRead held("/slow.AVI");
     auto* playback = window->findChild<PlaybackCommands*>();
     EXPECT_FALSE(playback->OpenRecording(slow));
     EXPECT_TRUE(window->Player().Opening());
-    QFile(slow).open(QIODevice::WriteOnly); // and closed at once: an empty file
+    held.Release();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.texts.isEmpty(); }, 10000));
-    QFile::remove(slow);
     EXPECT_EQ(messages.texts, QStringList{"Can't play a file."});
     EXPECT_EQ(window->CurrentIndex(), 0) << "the next row, as after any failed open";
     EXPECT_EQ(State(), PlaybackGraph::Running);

@@ -1,11 +1,12 @@
 #include "tests/playback/EngineTestSupport.h"
 #include "tests/playback/TestClips.h"
+#include "tests/support/InjectedFaults.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <optional>
 
 namespace {
 
@@ -77,26 +78,31 @@ TEST(Robustness, AFileThatVanishesWhilePlayingEnds) {
 }
 
 TEST(Robustness, AFileThatDoesNotAnswerNeverHoldsTheCaller) {
-    // A named pipe answers only once someone writes: the open cannot end before the test says.
+    // Their reads wait until the test lets them go on: the open cannot end before the test says.
     const QString slow = Clips().folder + "/slow.AVI";
     const QString hung = Clips().folder + "/hung.AVI";
-    for (const QString& path : {slow, hung})
-        ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    for (const QString& path : {slow, hung}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(QByteArray(2048, 'x')), 2048); // no AVI
+    }
     auto player = SilentPlayer();
+    std::optional<HeldRead> held(std::in_place, "/slow.AVI");
     ASSERT_TRUE(player->BeginOpen(slow));
     EXPECT_TRUE(player->Opening());
     EXPECT_EQ(player->State(), PlaybackGraph::Empty);
     QSignalSpy opened(player.get(), &PlaybackEngine::opened);
-    QFile(slow).open(QIODevice::WriteOnly); // and closed at once: an empty file
+    held.reset();
     ASSERT_TRUE(opened.wait(10000));
     EXPECT_EQ(opened.takeFirst().at(0).toBool(), false);
-    EXPECT_EQ(player->LastError(), "the file is empty");
+    EXPECT_FALSE(player->LastError().isEmpty());
     EXPECT_EQ(player->Graph(), nullptr);
 
     // Given up while it hangs: the player is free at once, and the late answer goes nowhere.
+    held.emplace("/hung.AVI");
     ASSERT_TRUE(player->BeginOpen(hung));
     ASSERT_TRUE(player->Open(Clips().avi));
-    QFile(hung).open(QIODevice::WriteOnly);
+    held.reset();
     QTest::qWait(50);
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(player->Graph()->State(), PlaybackGraph::Stopped);

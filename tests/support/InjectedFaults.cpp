@@ -22,6 +22,8 @@ struct Fault {
 
 Fault g_fault;
 std::atomic<bool> g_armed = false;
+char g_heldPathPart[PATH_MAX];
+std::atomic<bool> g_held = false;
 
 template <typename Function> Function Real(const char* name) {
     return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
@@ -32,16 +34,24 @@ bool Hits(FaultyCall call, const char* path) {
            std::strstr(path, g_fault.pathPart) != nullptr;
 }
 
-bool HitsDescriptor(FaultyCall call, int descriptor) {
-    if (!g_armed || g_fault.call != call)
-        return false;
+bool PathHolds(int descriptor, const char* pathPart) {
     char link[32], path[PATH_MAX + 1];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
     const ssize_t length = ::readlink(link, path, PATH_MAX);
     if (length <= 0)
         return false;
     path[length] = '\0';
-    return Hits(call, path);
+    return std::strstr(path, pathPart) != nullptr;
+}
+
+bool HitsDescriptor(FaultyCall call, int descriptor) {
+    return g_armed && g_fault.call == call && PathHolds(descriptor, g_fault.pathPart);
+}
+
+void WaitWhileHeld(int descriptor) {
+    if (g_held && PathHolds(descriptor, g_heldPathPart))
+        while (g_held)
+            ::usleep(1000);
 }
 
 int Failed() {
@@ -87,10 +97,24 @@ InjectedFault::~InjectedFault() {
     g_armed = false;
 }
 
+HeldRead::HeldRead(const char* pathPart) {
+    std::snprintf(g_heldPathPart, sizeof g_heldPathPart, "%s", pathPart);
+    g_held = true;
+}
+
+HeldRead::~HeldRead() {
+    Release();
+}
+
+void HeldRead::Release() {
+    g_held = false;
+}
+
 extern "C" {
 
 ssize_t read(int descriptor, void* buffer, size_t bytes) {
     static const auto real = Real<ssize_t (*)(int, void*, size_t)>("read");
+    WaitWhileHeld(descriptor);
     return HitsDescriptor(FaultyCall::Read, descriptor) ? Failed()
                                                         : real(descriptor, buffer, bytes);
 }

@@ -16,3 +16,15 @@ public:
     InjectedFault(const InjectedFault&) = delete;
     InjectedFault& operator=(const InjectedFault&) = delete;
 };
+
+// Until Release() or the end of its life, every read of a file whose path holds pathPart waits,
+// as a card that answers late makes it wait; then it reads.
+class HeldRead {
+public:
+    explicit HeldRead(const char* pathPart);
+    ~HeldRead();
+    HeldRead(const HeldRead&) = delete;
+    HeldRead& operator=(const HeldRead&) = delete;
+
+    void Release();
+};
