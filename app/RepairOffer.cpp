@@ -26,11 +26,14 @@ void OfferRepairedCopies(QWidget* window, const SaveReport& report) {
                 window, LoadLangString(StringId::OfferRepairedCopy)
                             .arg(QFileInfo(source).fileName(), QFileInfo(copy).fileName())))
             continue;
-        QString recovered;
-        const QString failure = SaveRepairedMp4(source, copy, recovered);
-        MessageBox::Tell(window, failure.isEmpty()
-                                     ? LoadLangString(StringId::RepairedCopySaved).arg(copy) +
-                                           u'\n' + recovered
-                                     : LoadLangString(StringId::RepairedCopyFailed).arg(failure));
+        // The offer named the copy: a copy of an earlier save is replaced.
+        const RepairedCopy repaired = SaveRepairedMp4(source, copy, true);
+        const QStringList saved =
+            QStringList{LoadLangString(StringId::RepairedCopySaved).arg(copy), repaired.recovered} +
+            repaired.telemetry;
+        MessageBox::Tell(window,
+                         repaired.error.isEmpty()
+                             ? saved.join(u'\n')
+                             : LoadLangString(StringId::RepairedCopyFailed).arg(repaired.error));
     }
 }

@@ -1,5 +1,6 @@
 #include "library/UnfinishedRecording.h"
 
+#include "common/Mp4BoxType.h"
 #include "common/NativePath.h"
 
 #include <QtEndian>
@@ -39,11 +40,14 @@ private:
 };
 
 // A camera writes the moov box after the samples, when it stops: a file whose mdat runs to its
-// end (or past it) has none. Whatever follows an mdat is taken for the moov, unread, so that a
-// finished recording costs one read; a file cut inside its moov is told when it is opened.
+// end (or past it) has none, nor one whose mdat is followed by no box at all (its size was
+// written while the samples went on). Whatever box follows an mdat is taken for the moov, unread;
+// a file cut inside its moov is told when it is opened. A file made to stream has its moov box
+// before the samples: cut, its mdat runs past its end.
 bool IsUnfinishedMp4(const Head& head) {
     char header[16];
     qint64 at = 0;
+    bool moovFirst = false;
     for (int boxes = 0; at + 8 <= head.Size() && boxes < MaxTopLevelBoxes; ++boxes) {
         if (!head.Read(at, header, 8))
             return false;
@@ -57,15 +61,15 @@ bool IsUnfinishedMp4(const Head& head) {
         } else if (box == 0) {
             return true; // runs to the end: the size a camera writes last
         }
-        if (box < 8 || at + box > head.Size())
+        if (box < 8 || box > head.Size() - at)
             return true;
-        if (std::memcmp(header + 4, "moov", 4) == 0)
-            return false;
+        moovFirst = moovFirst || std::memcmp(header + 4, "moov", 4) == 0;
         if (std::memcmp(header + 4, "mdat", 4) == 0)
-            return at + box == head.Size();
+            return !moovFirst && (at + box == head.Size() || !head.Read(at + box, header, 8) ||
+                                  !PlausibleMp4BoxType(header + 4));
         at += box;
     }
-    return at > 0;
+    return at > 0 && !moovFirst;
 }
 
 // A camera writes the RIFF size when it stops, after the idx1 index: missing, or larger than the

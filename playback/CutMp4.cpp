@@ -1,5 +1,6 @@
 #include "playback/CutMp4.h"
 
+#include "common/Mp4BoxType.h"
 #include "playback/Mp4Boxes.h"
 #include "playback/Mp4MdatWalk.h"
 #include "playback/Mp4MoovBuilder.h"
@@ -19,36 +20,41 @@ namespace {
 constexpr int MaxTopLevelBoxes = 1000;
 // Enough of the mdat to hold the first picture of a camera's recording and the sound before it.
 constexpr qint64 ProbeBytes = 16 * 1024 * 1024;
+// Enough of the mdat to hold a few dozen sound frames between the pictures.
+constexpr qint64 SoundProbeBytes = 2 * 1024 * 1024;
+// The share of the bytes between pictures that a reference's sound setup must frame, and of the
+// pictures found without it that must be found with it: a stray byte is no reason to refuse it,
+// sound of another coding is.
+constexpr int FramedSoundPercent = 90;
 
 struct MdatPlace {
     qint64 start = -1; // of its header
     int headerSize = 8;
-    qint64 end = 0; // of its bytes as far as the file holds them
+    qint64 end = 0;   // of its bytes as far as the file holds them
+    qint64 moov = -1; // a whole moov box before it, whose samples the cut left partly out
 };
 
 MdatPlace FindMdat(QIODevice& file) {
     const qint64 fileSize = file.size();
+    qint64 moov = -1;
     qint64 at = 0;
     for (int boxes = 0; at + 8 <= fileSize && boxes < MaxTopLevelBoxes; ++boxes) {
-        char header[16];
-        if (!file.seek(at) || file.read(header, 8) != 8)
+        const std::optional<Mp4BoxHeader> box = ReadBoxHeader(file, at);
+        if (!box || (box->size != 0 && box->size < box->headerSize))
             break;
-        qint64 size = qFromBigEndian<quint32>(header);
-        int headerSize = 8;
-        if (size == 1) {
-            if (file.read(header + 8, 8) != 8)
-                break;
-            size = qint64(qFromBigEndian<quint64>(header + 8) & 0x7FFFFFFFFFFFFFFF);
-            headerSize = 16;
-        }
         // Size 0 runs to the end of the file, as does a size the power cut left stale.
-        if (size == 0 || at + size > fileSize)
-            size = fileSize - at;
-        if (size < headerSize)
-            break;
-        if (QByteArray(header + 4, 4) == "mdat")
-            return {at, headerSize, at + size};
-        at += size;
+        const qint64 end = box->EndWithin(at, fileSize);
+        if (box->type == "mdat") {
+            // A size written while the samples went on ends where no box follows.
+            const std::optional<Mp4BoxHeader> next =
+                end < fileSize ? ReadBoxHeader(file, end) : std::nullopt;
+            const bool stale =
+                end < fileSize && (!next || !PlausibleMp4BoxType(next->type.constData()));
+            return {at, box->headerSize, stale ? fileSize : end, moov};
+        }
+        if (box->type == "moov" && !box->RunsPast(at, fileSize))
+            moov = at;
+        at = end;
     }
     return {};
 }
@@ -69,15 +75,20 @@ Mp4RepairCheck Repair(QIODevice& file, const MdatPlace& mdat, const Mp4Reference
     if (cancel)
         return {std::nullopt, QStringLiteral("cancelled")};
     if (samples.pictures.isEmpty())
-        return {std::nullopt, QStringLiteral("no whole picture lies in its mdat box")};
+        return {std::nullopt, samples.cutOff
+                                  ? QStringLiteral("the file ends inside its first picture: "
+                                                   "there is no whole picture to recover")
+                                  : QStringLiteral("no whole picture lies in its mdat box")};
     const qint64 mdatSize = samples.end - mdat.start;
     if (mdat.headerSize == 8 && mdatSize > 0xFFFFFFFF)
         return {std::nullopt, QStringLiteral("its mdat box is too long for its header")};
     Mp4Repair repair;
     repair.referencePath = reference.path;
     repair.keptBytes = samples.end;
-    repair.mdatSizeOffset = mdat.headerSize == 16 ? mdat.start + 8 : mdat.start;
-    repair.mdatSize = SizeWord(mdat, mdatSize);
+    repair.patches.append(
+        {mdat.headerSize == 16 ? mdat.start + 8 : mdat.start, SizeWord(mdat, mdatSize)});
+    if (mdat.moov >= 0)
+        repair.patches.append({mdat.moov + 4, "free"});
     const BuiltMoov built = BuildMoov(samples, reference);
     repair.moov = built.moov;
     repair.pictures = int(samples.pictures.size());
@@ -88,18 +99,16 @@ Mp4RepairCheck Repair(QIODevice& file, const MdatPlace& mdat, const Mp4Reference
     return {std::move(repair), {}};
 }
 
-// Whether the reference's decoder setup decodes the first picture of the recording without an
-// error: a reference from another camera, or from the same one set otherwise, does not.
-bool DecodesFirstPicture(QIODevice& file, const MdatPlace& mdat, Mp4Reference reference) {
-    reference.audio.reset(); // the pictures alone are found faster
+Mp4Reference PicturesOf(Mp4Reference reference) {
+    reference.audio.reset();
     reference.audioConfig.clear();
-    const std::atomic<bool> never = false;
-    const qint64 from = mdat.start + mdat.headerSize;
-    const Mp4Samples samples =
-        WalkMdat(file, from, std::min(mdat.end, from + ProbeBytes), reference, never);
-    if (samples.pictures.isEmpty() || !file.seek(samples.pictures.first().offset))
-        return false;
-    const QByteArray picture = file.read(samples.pictures.first().size);
+    reference.soundRuns.clear();
+    return reference;
+}
+
+// Whether the reference's decoder setup decodes `picture` without an error: a reference from
+// another camera, or from the same one set otherwise, does not.
+bool Decodes(const QByteArray& picture, const Mp4Reference& reference) {
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
     AVCodecContext* decoder = codec ? avcodec_alloc_context3(codec) : nullptr;
     AVPacket* packet = av_packet_alloc();
@@ -127,6 +136,35 @@ bool DecodesFirstPicture(QIODevice& file, const MdatPlace& mdat, Mp4Reference re
     return decoded;
 }
 
+// How the reference fits the recording: its setup must decode the first picture, and its sound
+// (or its having none) must account for the bytes between the pictures, else packets would be
+// made of a guess. `cutInFirstPicture` is set when the file holds no whole picture at all.
+ReferenceFit Fit(QIODevice& file, const MdatPlace& mdat, const Mp4Reference& reference,
+                 bool& cutInFirstPicture) {
+    const std::atomic<bool> never = false;
+    const qint64 from = mdat.start + mdat.headerSize;
+    // The pictures alone are found faster.
+    const Mp4Samples pictures =
+        WalkMdat(file, from, std::min(mdat.end, from + ProbeBytes), PicturesOf(reference), never);
+    cutInFirstPicture = cutInFirstPicture || (pictures.pictures.isEmpty() && pictures.cutOff);
+    if (pictures.pictures.isEmpty() || !file.seek(pictures.pictures.first().offset) ||
+        !Decodes(file.read(pictures.pictures.first().size), reference))
+        return ReferenceFit::None;
+    const qint64 soundTo = std::min(mdat.end, from + SoundProbeBytes);
+    const Mp4Samples samples = WalkMdat(file, from, soundTo, reference, never);
+    // Framed as sound, the pictures' bytes would be lost with them.
+    const auto alone = std::count_if(pictures.pictures.begin(), pictures.pictures.end(),
+                                     [&](const auto& p) { return p.offset + p.size <= soundTo; });
+    qint64 between = samples.end - from, sound = 0;
+    for (const auto& picture : samples.pictures)
+        between -= picture.size;
+    for (const auto& frame : samples.sounds)
+        sound += frame.size;
+    const bool fits = samples.pictures.size() * 100 >= alone * FramedSoundPercent &&
+                      sound * 100 >= between * FramedSoundPercent;
+    return fits ? ReferenceFit::Whole : ReferenceFit::PicturesOnly;
+}
+
 } // namespace
 
 qint64 Mp4Repair::Read(QIODevice& file, qint64 offset, char* data, qint64 length) const {
@@ -134,11 +172,12 @@ qint64 Mp4Repair::Read(QIODevice& file, qint64 offset, char* data, qint64 length
     const qint64 fromFile = std::clamp<qint64>(keptBytes - offset, 0, length);
     if (fromFile > 0 && (!file.seek(offset) || file.read(data, fromFile) != fromFile))
         return -1;
-    // The mdat's size as written over what the file says.
-    const qint64 patchEnd = mdatSizeOffset + mdatSize.size();
-    for (qint64 at = std::max(offset, mdatSizeOffset); at < std::min(offset + length, patchEnd);
-         ++at)
-        data[at - offset] = mdatSize[at - mdatSizeOffset];
+    for (const Patch& patch : patches) {
+        const qint64 patchEnd = patch.offset + patch.bytes.size();
+        for (qint64 at = std::max(offset, patch.offset); at < std::min(offset + length, patchEnd);
+             ++at)
+            data[at - offset] = patch.bytes[at - patch.offset];
+    }
     if (length > fromFile)
         std::memcpy(data + fromFile, moov.constData() + (offset + fromFile - keptBytes),
                     size_t(length - fromFile));
@@ -156,16 +195,44 @@ QString Mp4Repair::Summary() const {
         .arg(leftOver);
 }
 
+Mp4RepairCheck RepairCutMp4(QIODevice& file, const Mp4Reference& reference,
+                            const std::atomic<bool>& cancel) {
+    const MdatPlace mdat = FindMdat(file);
+    if (mdat.start < 0)
+        return {std::nullopt, QStringLiteral("it has no mdat box")};
+    return Repair(file, mdat, reference, cancel);
+}
+
 Mp4RepairCheck RepairCutMp4(QIODevice& file, const QString& path, const std::atomic<bool>& cancel) {
     const MdatPlace mdat = FindMdat(file);
     if (mdat.start < 0)
         return {std::nullopt, QStringLiteral("it has no mdat box")};
     QString error;
-    const std::optional<Mp4Reference> reference = FindMp4Reference(
+    if (mdat.moov >= 0) {
+        // Its own moov box knows its setup; only the samples the cut left whole are kept.
+        std::optional<Mp4Reference> own = ReadMp4Reference(file, error);
+        if (!own)
+            return {std::nullopt, QStringLiteral("its moov box cannot serve: ") + error};
+        own->path = path;
+        return Repair(file, mdat, *own, cancel);
+    }
+    bool cutInFirstPicture = false;
+    const std::optional<FoundReference> found = FindMp4Reference(
         path,
-        [&](const Mp4Reference& candidate) { return DecodesFirstPicture(file, mdat, candidate); },
+        [&](const Mp4Reference& candidate) {
+            return Fit(file, mdat, candidate, cutInFirstPicture);
+        },
         error);
-    if (!reference)
-        return {std::nullopt, error};
-    return Repair(file, mdat, *reference, cancel);
+    if (!found && cutInFirstPicture)
+        return {std::nullopt, QStringLiteral("the file ends inside its first picture: there is "
+                                             "no whole picture to recover")};
+    if (!found)
+        return {std::nullopt, error, true};
+    if (found->fit == ReferenceFit::Whole)
+        return Repair(file, mdat, found->reference, cancel);
+    // The pictures alone, where the reference's sound setup would make packets of a guess.
+    Mp4RepairCheck check = Repair(file, mdat, PicturesOf(found->reference), cancel);
+    if (check.repair)
+        check.repair->soundLost = true;
+    return check;
 }

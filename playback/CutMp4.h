@@ -1,19 +1,26 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <atomic>
 #include <optional>
 
 class QIODevice;
+struct Mp4Reference;
 
 // An MP4 the camera never finished, as a whole MP4: the file's bytes up to its last whole
 // sample, the mdat's size as it should have been written, and a moov box built from one walk
 // over the mdat with the reference's codec setup. The file itself is never written.
 struct Mp4Repair {
+    // Bytes written over the file's own: the mdat's size as it should read, and a moov box before
+    // the samples (of a file made to stream) made a free box.
+    struct Patch {
+        qint64 offset = 0;
+        QByteArray bytes;
+    };
     qint64 keptBytes = 0;
-    qint64 mdatSizeOffset = 0;
-    QByteArray mdatSize; // the mdat header's size word (or 64-bit size) as it should read
+    QList<Patch> patches;
     QByteArray moov;
     QString referencePath; // whose setup the moov has
 
@@ -34,9 +41,15 @@ struct Mp4Repair {
 struct Mp4RepairCheck {
     std::optional<Mp4Repair> repair;
     QString error; // why nothing could be recovered
+    // No finished recording beside it fits: one must be given.
+    bool wantsReference = false;
 };
 
-// Rebuilds the MP4 at `path`, opened as `file`, with the reference given for it or found
-// beside it (Mp4Reference.h) whose setup decodes its first picture. `cancel` stops the walk (the
-// result is then an error).
+// Rebuilds the MP4 at `path`, opened as `file`: with the setup of its own moov box where that
+// lies before samples the file was cut in, else with the reference given for it or found beside
+// it (Mp4Reference.h) whose setup decodes its first picture and frames its sound. `cancel` stops
+// the walk (the result is then an error).
 Mp4RepairCheck RepairCutMp4(QIODevice& file, const QString& path, const std::atomic<bool>& cancel);
+// The same with the reference given, whether it fits or not.
+Mp4RepairCheck RepairCutMp4(QIODevice& file, const Mp4Reference& reference,
+                            const std::atomic<bool>& cancel);

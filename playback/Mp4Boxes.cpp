@@ -1,6 +1,25 @@
 #include "playback/Mp4Boxes.h"
 
+#include <QIODevice>
 #include <QtEndian>
+
+qint64 Mp4BoxHeader::EndWithin(qint64 at, qint64 fileSize) const {
+    return size == 0 || RunsPast(at, fileSize) ? fileSize : at + size;
+}
+
+std::optional<Mp4BoxHeader> ReadBoxHeader(QIODevice& file, qint64 at) {
+    char header[16];
+    if (at < 0 || !file.seek(at) || file.read(header, 8) != 8)
+        return std::nullopt;
+    Mp4BoxHeader box{QByteArray(header + 4, 4), 8, qFromBigEndian<quint32>(header)};
+    if (box.size == 1) {
+        if (file.read(header + 8, 8) != 8)
+            return std::nullopt;
+        box.headerSize = 16;
+        box.size = qint64(qFromBigEndian<quint64>(header + 8) & 0x7FFFFFFFFFFFFFFF);
+    }
+    return box;
+}
 
 QList<Mp4Box> ReadBoxes(const QByteArray& body) {
     QList<Mp4Box> boxes;

@@ -4,6 +4,25 @@
 #include <QList>
 #include <optional>
 
+class QIODevice;
+
+// The header of a top-level box of an MP4 file, read without its body.
+struct Mp4BoxHeader {
+    QByteArray type;
+    int headerSize = 8; // 16 with a 64-bit size
+    // As declared, checked against nothing: it may run past the file's end. A size of 0 (32 or
+    // 64 bits) means the box runs to the file's end, which a camera writes before the real one.
+    qint64 size = 0;
+
+    // Where the box ends, held to the file's end; `size` is checked before it is added.
+    qint64 EndWithin(qint64 at, qint64 fileSize) const;
+    bool RunsPast(qint64 at, qint64 fileSize) const { return size > fileSize - at; }
+};
+
+// The header at `at`; nullopt when the file ends inside it or it cannot be read. A 64-bit size
+// is taken as at most 2^63 - 1.
+std::optional<Mp4BoxHeader> ReadBoxHeader(QIODevice& file, qint64 at);
+
 // Reading and writing the boxes of an MP4 held in memory (a moov, never an mdat).
 struct Mp4Box {
     QByteArray type;

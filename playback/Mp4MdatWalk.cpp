@@ -57,6 +57,14 @@ struct Nal {
     bool Slice() const { return type == 1 || type == 5; }
 };
 
+// A slice after a picture's first one belongs to it only when it names the same frame and
+// picture parameter set: else the picture has ended and other bytes follow.
+bool SamePicture(const std::optional<H264SliceStart>& first,
+                 const std::optional<H264SliceStart>& slice) {
+    return !first || !slice ||
+           (slice->frameNum == first->frameNum && slice->pictureSet == first->pictureSet);
+}
+
 bool PlausibleHeader(uchar header) {
     const int type = header & 0x1F, referenceIdc = header >> 5 & 3;
     if (header & 0x80)
@@ -79,13 +87,10 @@ bool PlausibleHeader(uchar header) {
 
 class Walk {
 public:
-    // Without `framingSound`, every byte between pictures is skipped.
-    Walk(QIODevice& file, qint64 to, const Mp4Reference& reference, const AvcConfig& avc,
-         bool framingSound)
+    Walk(QIODevice& file, qint64 to, const Mp4Reference& reference, const AvcConfig& avc)
         : m_window(file, to), m_to(to), m_lengthSize(avc.lengthSize),
           m_sps(avc.sps ? &*avc.sps : nullptr), m_pictureSets(avc.pictureSets),
-          m_framer(framingSound ? reference.audioConfig : QByteArray()),
-          m_soundRuns(framingSound ? reference.soundRuns : QList<qint64>()),
+          m_framer(reference.audioConfig), m_soundRuns(reference.soundRuns),
           m_soundFrameBytes(std::max<qint64>(1, qRound64(reference.soundBytesPerTick))),
           m_hasSound(reference.audio.has_value()),
           m_maxNal(std::clamp(NalBytesPerLargestPicture * reference.video.largestSample,
@@ -114,6 +119,13 @@ private:
     // A cheap test before PictureStartsAt: a 4-byte length no longer than a picture starts with
     // a zero byte.
     bool MayStartNal(qint64 at);
+    // The length of the sound frame at `at`, 0 for none: one that holds no picture's start and
+    // is followed by the end, a picture or, when `followedByFrame`, another sound frame.
+    int SoundFrameAt(qint64 at, bool followedByFrame);
+    // Where a picture or (`soundFrames`) a sound frame starts after damaged bytes at `at`.
+    qint64 Resynchronise(qint64 at, bool soundFrames);
+    // Whether a whole picture starts after `at`: else the file was cut off in the sample there.
+    bool WholePictureFollows(qint64 at);
     void CloseAccessUnit(qint64 end);
     void TakeSlice(const Nal& nal);
 
@@ -133,6 +145,7 @@ private:
     qint64 m_unitStart = -1;
     bool m_unitHasSlice = false;
     Mp4Samples::Picture m_unit{};
+    std::optional<H264SliceStart> m_unitSlice; // its first slice's start
     // The picture order count's most significant part, carried from reference picture to
     // reference picture.
     qint64 m_previousMsb = 0;
@@ -171,13 +184,14 @@ bool Walk::FrameNumberComesNext(const Nal& nal) const {
 Walk::Start Walk::PictureStartsAt(qint64 at, bool followedBySound) {
     qint64 end = at;
     bool hasSlice = false;
+    std::optional<H264SliceStart> first;
     for (int nals = 0; nals < MaxNalsPerPicture; ++nals) {
         const std::optional<Nal> nal = NalAt(end);
         if (!nal)
             break;
         const bool firstSlice = nal->Slice() && (!nal->slice || nal->slice->firstMb == 0);
-        if (hasSlice && (!nal->Slice() || firstSlice))
-            break; // the next picture
+        if (hasSlice && (!nal->Slice() || firstSlice || !SamePicture(first, nal->slice)))
+            break; // the next picture, or bytes that are none
         if (nal->Slice() && !hasSlice) {
             if (!firstSlice)
                 return Start::No;
@@ -186,6 +200,7 @@ Walk::Start Walk::PictureStartsAt(qint64 at, bool followedBySound) {
                  (!m_pictureSets.isEmpty() && !m_pictureSets.contains(nal->slice->pictureSet))))
                 return Start::No;
             hasSlice = true;
+            first = nal->slice;
         }
         if (nal->end > m_to)
             return Start::CutOff;
@@ -246,6 +261,7 @@ void Walk::TakeSlice(const Nal& nal) {
     if (m_unitHasSlice)
         return; // the first slice of a picture speaks for all of it
     m_unitHasSlice = true;
+    m_unitSlice = nal.slice;
     m_unit.key = nal.type == 5;
     if (nal.slice && nal.referenceIdc != 0)
         m_previousReferenceFrameNum = nal.slice->frameNum;
@@ -269,20 +285,59 @@ void Walk::TakeSlice(const Nal& nal) {
     }
 }
 
+int Walk::SoundFrameAt(qint64 at, bool followedByFrame) {
+    const QByteArrayView bytes = m_window.At(at, m_framer.MaxFrameLength());
+    const int length = m_framer.FrameLength(bytes.data(), int(bytes.size()));
+    if (length == 0 || PictureStartsWithin(at, bytes.first(length)))
+        return 0;
+    if (!followedByFrame || PictureOrEndAt(at + length))
+        return length;
+    const QByteArrayView next = m_window.At(at + length, m_framer.MaxFrameLength());
+    return m_framer.FrameLength(next.data(), int(next.size())) > 0 ? length : 0;
+}
+
+qint64 Walk::Resynchronise(qint64 at, bool soundFrames) {
+    qint64 resume = at + 1;
+    while (resume < m_to && !(MayStartNal(resume) && PictureStartsAt(resume, false) != Start::No) &&
+           !(soundFrames && SoundFrameAt(resume, true) > 0))
+        ++resume;
+    return resume;
+}
+
+bool Walk::WholePictureFollows(qint64 at) {
+    for (qint64 next = at + 1; next < m_to; ++next)
+        if (MayStartNal(next) && PictureStartsAt(next, false) == Start::Yes)
+            return true;
+    return false;
+}
+
 Mp4Samples Walk::Run(qint64 from, const std::atomic<bool>& cancel) {
     qint64 at = from;
+    // Whether a picture must be followed by what may follow one: not where neither a sound frame
+    // nor such a picture starts, as before a damaged sound frame.
+    bool confirmed = true;
     while (at < m_to && !cancel) {
         // Between pictures, a whole picture must start here; within one, a NAL unit.
-        const Start start = m_unitStart >= 0 ? Start::Yes : PictureStartsAt(at, true);
-        if (start == Start::CutOff)
+        const Start start = m_unitStart >= 0 ? Start::Yes : PictureStartsAt(at, confirmed);
+        confirmed = true;
+        // Bytes that only look like a picture's start may claim to run past the end.
+        if (start == Start::CutOff && !WholePictureFollows(at)) {
+            m_samples.cutOff = true;
             break;
+        }
         if (const std::optional<Nal> nal = start == Start::Yes ? NalAt(at) : std::nullopt) {
             const bool firstSlice = nal->Slice() && (!nal->slice || nal->slice->firstMb == 0);
-            const bool startsUnit = m_unitHasSlice && (!nal->Slice() || firstSlice);
-            if (startsUnit)
+            if (m_unitHasSlice &&
+                (!nal->Slice() || firstSlice || !SamePicture(m_unitSlice, nal->slice))) {
+                // The picture ends here: what follows is checked as a whole picture, a sound
+                // frame or damage.
                 CloseAccessUnit(at);
-            if (nal->end > m_to)
+                continue;
+            }
+            if (nal->end > m_to) {
+                m_samples.cutOff = true;
                 break; // cut off inside this NAL unit
+            }
             if (m_unitStart < 0)
                 m_unitStart = at;
             if (nal->Slice())
@@ -291,18 +346,19 @@ Mp4Samples Walk::Run(qint64 from, const std::atomic<bool>& cancel) {
             continue;
         }
         CloseAccessUnit(at);
-        if (m_framer.Usable() && !m_samples.soundLost) {
-            const QByteArrayView bytes = m_window.At(at, m_framer.MaxFrameLength());
-            const int length = m_framer.FrameLength(bytes.data(), int(bytes.size()));
-            if (length > 0 && !PictureStartsWithin(at, bytes.first(length))) {
+        if (m_framer.Usable()) {
+            if (const int length = SoundFrameAt(at, false); length > 0) {
                 m_samples.sounds.append({at, quint32(length)});
                 m_samples.end = at + length;
                 at += length;
                 continue;
             }
-            if (length == 0 && bytes.size() < m_framer.MaxFrameLength())
+            if (m_window.At(at, m_framer.MaxFrameLength()).size() < m_framer.MaxFrameLength() &&
+                !WholePictureFollows(at)) {
+                m_samples.cutOff = true;
                 break; // cut off inside this frame
-        } else if (!m_soundRuns.isEmpty() && !m_samples.soundLost) {
+            }
+        } else if (!m_soundRuns.isEmpty()) {
             if (const qint64 run = SoundRunAt(at); run > 0) {
                 m_samples.sounds.append({at, quint32(run)});
                 m_samples.end = at + run;
@@ -310,18 +366,20 @@ Mp4Samples Walk::Run(qint64 from, const std::atomic<bool>& cancel) {
                 continue;
             }
         }
-        // Bytes that are neither: skip to where the pictures resume.
-        m_samples.soundLost = m_hasSound;
-        qint64 resume = at + 1;
-        while (resume < m_to &&
-               !(MayStartNal(resume) && PictureStartsAt(resume, false) != Start::No))
-            ++resume;
+        if (start == Start::No && MayStartNal(at) && PictureStartsAt(at, false) == Start::Yes) {
+            confirmed = false;
+            continue;
+        }
+        // Bytes that are neither: skipped to where the samples resume, so that damage in one
+        // place costs nothing after it.
+        const qint64 resume = Resynchronise(at, m_framer.Usable());
+        m_samples.skipped += resume - at;
+
         at = resume;
     }
     if (at == m_to)
         CloseAccessUnit(at);
-    if (m_samples.soundLost)
-        m_samples.sounds.clear();
+    m_samples.soundLost = m_hasSound && m_samples.sounds.isEmpty() && m_samples.skipped > 0;
     return std::move(m_samples);
 }
 
@@ -332,11 +390,7 @@ Mp4Samples WalkMdat(QIODevice& file, qint64 from, qint64 to, const Mp4Reference&
     const std::optional<AvcConfig> avc = ReadAvcConfig(reference.avcConfig);
     if (!avc)
         return {};
-    Mp4Samples samples = Walk(file, to, reference, *avc, true).Run(from, cancel);
-    // Sound that could not be framed may have been taken for frames before that was clear, and
-    // pictures with it: the pictures are found again without it.
-    if (samples.soundLost)
-        samples = Walk(file, to, reference, *avc, false).Run(from, cancel);
+    Mp4Samples samples = Walk(file, to, reference, *avc).Run(from, cancel);
     qint64 inSamples = 0;
     for (const auto& picture : samples.pictures)
         inSamples += picture.size;

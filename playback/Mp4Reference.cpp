@@ -35,25 +35,15 @@ QByteArray ReadMoov(QIODevice& file) {
     const qint64 fileSize = file.size();
     qint64 at = 0;
     for (int boxes = 0; at + 8 <= fileSize && boxes < MaxTopLevelBoxes; ++boxes) {
-        char header[16];
-        if (!file.seek(at) || file.read(header, 8) != 8)
+        const std::optional<Mp4BoxHeader> box = ReadBoxHeader(file, at);
+        if (!box || box->size < box->headerSize || box->RunsPast(at, fileSize))
             return {};
-        qint64 size = qFromBigEndian<quint32>(header);
-        qint64 headerSize = 8;
-        if (size == 1) {
-            if (file.read(header + 8, 8) != 8)
+        if (box->type == "moov") {
+            if (box->size > MaxMoovBytes)
                 return {};
-            size = qint64(qFromBigEndian<quint64>(header + 8) & 0x7FFFFFFFFFFFFFFF);
-            headerSize = 16;
+            return file.read(box->size - box->headerSize);
         }
-        if (size < headerSize || at + size > fileSize)
-            return {};
-        if (QByteArray(header + 4, 4) == "moov") {
-            if (size > MaxMoovBytes)
-                return {};
-            return file.read(size - headerSize);
-        }
-        at += size;
+        at += box->size;
     }
     return {};
 }
@@ -202,10 +192,15 @@ std::optional<Mp4TrackSetup> ReadTrack(const QByteArray& trak) {
     return track;
 }
 
+// Seconds by the calendar of the recording's name ("20261201_081641_..."), else of its
+// modification time: only differences count, so no time zone is consulted.
 qint64 RecordedAt(const QFileInfo& file) {
-    const QDateTime named =
-        QDateTime::fromString(file.fileName().left(15), QStringLiteral("yyyyMMdd_HHmmss"));
-    return named.isValid() ? named.toSecsSinceEpoch() : file.lastModified().toSecsSinceEpoch();
+    const QString name = file.fileName();
+    const QDate date(name.mid(0, 4).toInt(), name.mid(4, 2).toInt(), name.mid(6, 2).toInt());
+    const QTime time(name.mid(9, 2).toInt(), name.mid(11, 2).toInt(), name.mid(13, 2).toInt());
+    const bool named = name.size() >= 15 && name[8] == u'_' && date.isValid() && time.isValid();
+    const QDateTime at = named ? QDateTime(date, time, Qt::UTC) : file.lastModified().toLocalTime();
+    return at.date().toJulianDay() * 86400 + at.time().msecsSinceStartOfDay() / 1000;
 }
 
 } // namespace
@@ -274,9 +269,9 @@ void SetMp4Reference(const QString& cutPath, const QString& referencePath) {
         chosen.insert(cutPath, referencePath);
 }
 
-std::optional<Mp4Reference> FindMp4Reference(const QString& cutPath,
-                                             const std::function<bool(const Mp4Reference&)>& fits,
-                                             QString& error) {
+std::optional<FoundReference>
+FindMp4Reference(const QString& cutPath,
+                 const std::function<ReferenceFit(const Mp4Reference&)>& fits, QString& error) {
     QString given;
     {
         const QMutexLocker locker(&chosenLock);
@@ -285,33 +280,40 @@ std::optional<Mp4Reference> FindMp4Reference(const QString& cutPath,
     if (!given.isEmpty()) {
         QString why;
         auto reference = ReadMp4Reference(given, why);
-        if (reference && !fits(*reference)) {
-            reference.reset();
-            why = QStringLiteral("its pictures are coded otherwise");
-        }
-        if (!reference)
-            error = QStringLiteral("the reference %1 cannot serve: %2").arg(given, why);
-        return reference;
+        const ReferenceFit fit = reference ? fits(*reference) : ReferenceFit::None;
+        if (reference && fit != ReferenceFit::None)
+            return FoundReference{std::move(*reference), fit};
+        error =
+            QStringLiteral("the reference %1 cannot serve: %2")
+                .arg(given, reference ? QStringLiteral("its pictures are coded otherwise") : why);
+        return std::nullopt;
     }
     const QFileInfo cut(cutPath);
-    QFileInfoList candidates;
-    for (const QFileInfo& file : cut.dir().entryInfoList(QDir::Files))
+    const qint64 cutAt = RecordedAt(cut);
+    // Each name's time is read once: a full card holds ten thousand.
+    QList<std::pair<qint64, QFileInfo>> candidates;
+    for (const QFileInfo& file : cut.dir().entryInfoList(QDir::Files, QDir::Unsorted))
         if (file.suffix().compare(QLatin1String("MP4"), Qt::CaseInsensitive) == 0 &&
             file.fileName() != cut.fileName())
-            candidates.append(file);
-    const qint64 cutAt = RecordedAt(cut);
-    std::sort(candidates.begin(), candidates.end(),
-              [cutAt](const QFileInfo& a, const QFileInfo& b) {
-                  const qint64 da = qAbs(RecordedAt(a) - cutAt), db = qAbs(RecordedAt(b) - cutAt);
-                  return da != db ? da < db : a.fileName() < b.fileName();
-              });
-    for (qsizetype i = 0; i < candidates.size() && i < MaxCandidates; ++i) {
+            candidates.append({qAbs(RecordedAt(file) - cutAt), file});
+    const qsizetype read = std::min<qsizetype>(candidates.size(), MaxCandidates);
+    std::partial_sort(candidates.begin(), candidates.begin() + read, candidates.end(),
+                      [](const auto& a, const auto& b) {
+                          return a.first != b.first ? a.first < b.first
+                                                    : a.second.fileName() < b.second.fileName();
+                      });
+    std::optional<FoundReference> picturesOnly;
+    for (qsizetype i = 0; i < read; ++i) {
         QString ignored;
-        auto reference = ReadMp4Reference(candidates[i].filePath(), ignored);
-        if (reference && fits(*reference))
-            return reference;
+        auto reference = ReadMp4Reference(candidates[i].second.filePath(), ignored);
+        const ReferenceFit fit = reference ? fits(*reference) : ReferenceFit::None;
+        if (fit == ReferenceFit::Whole)
+            return FoundReference{std::move(*reference), fit};
+        if (fit == ReferenceFit::PicturesOnly && !picturesOnly)
+            picturesOnly = FoundReference{std::move(*reference), fit};
     }
-    error = QStringLiteral("no finished MP4 of the same camera lies beside it to take its "
-                           "settings from");
-    return std::nullopt;
+    if (!picturesOnly)
+        error = QStringLiteral("no finished MP4 of the same camera lies beside it to take its "
+                               "settings from");
+    return picturesOnly;
 }

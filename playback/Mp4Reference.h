@@ -40,12 +40,22 @@ struct Mp4Reference {
 std::optional<Mp4Reference> ReadMp4Reference(QIODevice& file, QString& error);
 std::optional<Mp4Reference> ReadMp4Reference(const QString& path, QString& error);
 
+// How far a finished recording's setup fits a cut one: not at all, its pictures but not its sound
+// (it has none, or codes it otherwise), or both.
+enum class ReferenceFit { None, PicturesOnly, Whole };
+
+struct FoundReference {
+    Mp4Reference reference;
+    ReferenceFit fit = ReferenceFit::Whole;
+};
+
 // The reference for `cutPath`: the one given for it, else the finished MP4 in its folder
 // recorded nearest in time (by the time in its name, else its modification time) that `fits`
-// the recording. Nullopt, with `error`, when there is none.
-std::optional<Mp4Reference> FindMp4Reference(const QString& cutPath,
-                                             const std::function<bool(const Mp4Reference&)>& fits,
-                                             QString& error);
+// the recording wholly, else the nearest whose pictures fit. Nullopt, with `error`, when there
+// is none.
+std::optional<FoundReference>
+FindMp4Reference(const QString& cutPath,
+                 const std::function<ReferenceFit(const Mp4Reference&)>& fits, QString& error);
 // Gives the reference for a cut recording (the command line's --reference); an empty
 // reference forgets it.
 void SetMp4Reference(const QString& cutPath, const QString& referencePath);

@@ -1,9 +1,10 @@
 #include "playback/UnfinishedMp4.h"
 
+#include "common/Mp4BoxType.h"
 #include "common/NativePath.h"
+#include "playback/Mp4Boxes.h"
 
 #include <QFile>
-#include <QtEndian>
 
 namespace {
 
@@ -16,38 +17,48 @@ QString UnfinishedMp4Reason(QIODevice& file) {
     const qint64 fileSize = file.size();
     QString cut;
     bool first = true;
+    bool afterMdat = false, seenMdat = false;
+    bool moovFirst = false; // a moov box before the samples, as a file made to stream has
     for (qint64 at = 0, boxes = 0; at + 8 <= fileSize && boxes < MaxTopLevelBoxes; ++boxes) {
-        char header[16];
-        if (!file.seek(at) || file.read(header, 8) != 8)
+        const std::optional<Mp4BoxHeader> box = ReadBoxHeader(file, at);
+        if (!box)
             return {};
-        const QByteArray type(header + 4, 4);
-        if (first && type != "ftyp")
+        if (first && box->type != "ftyp")
             return {};
         first = false;
-        qint64 size = qFromBigEndian<quint32>(header);
-        if (size == 1) {
-            if (file.read(header + 8, 8) != 8)
-                return {};
-            size = qint64(qFromBigEndian<quint64>(header + 8) & 0x7FFFFFFFFFFFFFFF);
-        } else if (size == 0) {
-            size = fileSize - at; // the box runs to the end of the file
-        }
-        if (size < 8)
-            return {};
-        if (at + size > fileSize) {
-            cut = QStringLiteral("the file ends at byte %1, inside its %2 box of %3 bytes")
-                      .arg(fileSize)
-                      .arg(QString::fromLatin1(type))
-                      .arg(size);
-            if (type == "moov")
-                return cut;
+        if (afterMdat && !PlausibleMp4BoxType(box->type.constData())) {
+            cut = QStringLiteral("its mdat box's size ends at byte %1, where its samples go on")
+                      .arg(at);
             break;
         }
-        if (type == "moov")
+        if (box->size == 0) {
+            if (box->type == "moov" || moovFirst)
+                return {};
+            break; // the mdat's size a camera writes when it stops
+        }
+        if (box->size < box->headerSize)
             return {};
-        at += size;
+        if (box->RunsPast(at, fileSize)) {
+            cut = QStringLiteral("the file ends at byte %1, inside its %2 box of %3 bytes")
+                      .arg(fileSize)
+                      .arg(QString::fromLatin1(box->type))
+                      .arg(box->size);
+            if (box->type == "moov")
+                return cut;
+            if (moovFirst && box->type == "mdat")
+                return cut + QStringLiteral(": its moov box lists samples the file does not hold");
+            break;
+        }
+        if (box->type == "moov") {
+            if (seenMdat)
+                return {};
+            moovFirst = true;
+        }
+        afterMdat = box->type == "mdat";
+        seenMdat = seenMdat || afterMdat;
+        at += box->size;
     }
-    if (first)
+    if (first || moovFirst)
         return {};
     const QString unfinished =
         QStringLiteral("the camera did not finish this recording: it has no moov box");

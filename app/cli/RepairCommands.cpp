@@ -8,23 +8,30 @@ int Repair(const QStringList& argsIn) {
     QStringList args = argsIn;
     const QString reference = TakePathOption(args, QStringLiteral("--reference"));
     const QString out = TakePathOption(args, QStringLiteral("-o"));
+    const bool replace = TakeFlag(args, QStringLiteral("--replace"));
     ExpectPositional(args, 1);
     if (out.isNull())
         throw UsageError{};
     const QString cut = PathArgument(args[0]);
     SetMp4Reference(cut, reference);
-    QString recovered;
-    if (const QString error = SaveRepairedMp4(cut, out, recovered); !error.isEmpty()) {
-        PrintError(error);
-        return 1;
-    }
-    PrintLine(QStringLiteral("recovered %1").arg(recovered));
-    return 0;
+    const RepairedCopy copy = SaveRepairedMp4(cut, out, replace);
+    if (!copy.recovered.isEmpty())
+        PrintLine(QStringLiteral("recovered %1").arg(copy.recovered));
+    for (const QString& telemetry : copy.telemetry)
+        PrintLine(QStringLiteral("with its telemetry %1").arg(telemetry));
+    if (copy.error.isEmpty())
+        return 0;
+    PrintError(copy.error);
+    if (copy.wantsReference)
+        PrintError(QStringLiteral("name a finished recording of the same camera with --reference"));
+    if (copy.targetExists)
+        PrintError(QStringLiteral("--replace replaces it"));
+    return 1;
 }
 
 } // namespace
 
 const CliCommand RepairCliCommands[] = {
-    {"repair", "repair CUT.MP4 [--reference GOOD.MP4] -o OUT.MP4", Repair},
+    {"repair", "repair CUT.MP4 [--reference GOOD.MP4] -o OUT.MP4 [--replace]", Repair},
 };
 const int RepairCliCommandCount = std::size(RepairCliCommands);

@@ -269,6 +269,14 @@ TEST_F(SaveDeleteWindow, OffersARepairedCopyOfAnMp4TheCameraDidNotFinish) {
             const QByteArray repaired = Read(copy);
             EXPECT_TRUE(repaired.contains("moov"));
             EXPECT_GT(repaired.size(), mp4.size());
+            // With its telemetry under its own name, so that it plays with its graph and map.
+            for (const char* ending : {"gps", "gsf"}) {
+                const QByteArray telemetry = Read(Path(cut).chopped(3) + ending);
+                ASSERT_FALSE(telemetry.isEmpty()) << ending;
+                EXPECT_EQ(Read(copy.chopped(3) + ending), telemetry) << ending;
+                EXPECT_TRUE(boxes.texts.last().contains(copy.chopped(3) + ending))
+                    << boxes.texts.last().toStdString();
+            }
         }
     }
 }

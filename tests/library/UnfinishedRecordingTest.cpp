@@ -22,6 +22,16 @@ TEST(UnfinishedRecordings, AreToldFromTheFirstBytesOfTheFile) {
     ASSERT_TRUE(avi.startsWith("RIFF") && mp4.mid(4, 4) == "ftyp");
     const qsizetype moov = mp4.indexOf("moov") - 4;
     const quint32 moovSize = qFromBigEndian<quint32>(mp4.constData() + moov);
+    const QByteArray noMoov = QByteArray(mp4).remove(moov, moovSize);
+    const qsizetype mdat = mp4.indexOf("mdat") - 4;
+    // A size written while the samples went on, and one no sum with may overflow.
+    QByteArray staleMdatSize = noMoov;
+    qToBigEndian<quint32>(quint32(noMoov.size() - mdat) * 4 / 10, staleMdatSize.data() + mdat);
+    QByteArray largestMdatSize = noMoov;
+    largestMdatSize.replace(mdat - 8, 16, QByteArray::fromHex("000000016d6461747fffffffffffffff"));
+    // Made to stream: the moov box before the samples, whole or cut.
+    const qsizetype ftyp = qFromBigEndian<quint32>(mp4.constData());
+    const QByteArray moovFirst = QByteArray(noMoov).insert(ftyp, mp4.mid(moov, moovSize));
     QByteArray powerCutAvi = avi.left(avi.lastIndexOf("idx1"));
     qToLittleEndian<quint32>(0, powerCutAvi.data() + 4);
     const struct {
@@ -39,6 +49,10 @@ TEST(UnfinishedRecordings, AreToldFromTheFirstBytesOfTheFile) {
         // Told only when opened: the list reads no further than the start of the file.
         {"20240101_000008_EVT.MP4", mp4.left(moov + moovSize / 2), false},
         {"20240101_000009_EVT.MP4", QByteArray(2048, 'x'), false},
+        {"20240101_000011_EVT.MP4", staleMdatSize, true},
+        {"20240101_000012_EVT.MP4", largestMdatSize, true},
+        {"20240101_000013_EVT.MP4", moovFirst, false},
+        {"20240101_000014_EVT.MP4", moovFirst.left(moovFirst.size() * 6 / 10), true},
         {"20240101_000010_EVT.AVI", QByteArray("RIFF") + QByteArray(2044, '\0'), false},
     };
     QTemporaryDir folder;

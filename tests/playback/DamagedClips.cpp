@@ -7,6 +7,10 @@
 #include <QtEndian>
 #include <algorithm>
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 namespace Damage {
 
 QByteArray Read(const QString& path) {
@@ -21,6 +25,22 @@ QString Write(const QString& name, const QByteArray& bytes) {
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(bytes);
     return path;
+}
+
+QList<qint64> PictureOffsets(const QString& path) {
+    QList<qint64> offsets;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.toUtf8().constData(), nullptr, nullptr) < 0)
+        return offsets;
+    AVPacket* packet = av_packet_alloc();
+    while (av_read_frame(format, packet) >= 0) {
+        if (format->streams[packet->stream_index]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+            offsets.append(packet->pos);
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&format);
+    return offsets;
 }
 
 qsizetype Find(const QByteArray& bytes, const char* fourCc, qsizetype from) {
@@ -52,6 +72,20 @@ QByteArray PowerCut(QByteArray avi) {
 QByteArray WithoutMoov(QByteArray mp4) {
     const qsizetype moov = Find(mp4, "moov") - 4;
     return mp4.remove(moov, qFromBigEndian<quint32>(mp4.constData() + moov));
+}
+
+QByteArray LargeMdatHeader(QByteArray mp4, quint64 size) {
+    const qsizetype free = Find(mp4, "free") - 4;
+    const qsizetype mdat = Find(mp4, "mdat") - 4;
+    if (free + 8 != mdat)
+        return {};
+    QByteArray header = QByteArray::fromHex("00000001") + "mdat" + QByteArray(8, '\0');
+    qToBigEndian(size, header.data() + 8);
+    return mp4.replace(free, 16, header);
+}
+
+QByteArray Inserted(QByteArray bytes, qsizetype at, const QByteArray& inserted) {
+    return bytes.insert(at, inserted);
 }
 
 QByteArray IndexShuffled(QByteArray avi, int seed) {

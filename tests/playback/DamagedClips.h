@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // Damage done to the bytes of the test clips, as cards, cameras and power cuts do it.
@@ -17,6 +18,11 @@ QByteArray PowerCut(QByteArray avi);
 QByteArray WithoutIndex(const QByteArray& avi);
 // The moov box cut out of an MP4.
 QByteArray WithoutMoov(QByteArray mp4);
+// The free box before the mdat and the mdat's header made one header with the 64-bit `size`, as
+// cameras write it for files that may outgrow 4 GB: every sample stays where it was.
+QByteArray LargeMdatHeader(QByteArray mp4, quint64 size);
+// `bytes` with `inserted` put in at `at`.
+QByteArray Inserted(QByteArray bytes, qsizetype at, const QByteArray& inserted);
 // A finished AVI's idx1 entries in a random order.
 QByteArray IndexShuffled(QByteArray avi, int seed);
 // The chunk offsets of idx1's entries from `fromEntry` on set to random values.
@@ -32,6 +38,9 @@ QByteArray Flipped(QByteArray bytes, int seed, int count, qsizetype from = 0);
 QByteArray Zeroed(QByteArray bytes, double fromFraction, double toFraction);
 // A 32-bit word at `offset` in the file's byte order (little-endian for AVI, big for MP4).
 QByteArray WithWord(QByteArray bytes, qsizetype offset, quint32 value, bool bigEndian = false);
+
+// Where each picture of a finished recording lies in its file, in the order decoded.
+QList<qint64> PictureOffsets(const QString& path);
 
 // Where `fourCc` first starts after `from`, -1 for nowhere.
 qsizetype Find(const QByteArray& bytes, const char* fourCc, qsizetype from = 0);

@@ -31,18 +31,6 @@ struct DamagedCase {
     QString reference = {};  // a finished MP4 of the same camera, for an MP4 without moov
 };
 
-// The free box before the mdat and the mdat's header made one header with a 64-bit size, as
-// cameras write it for files that may outgrow 4 GB: every sample stays where it was.
-QByteArray LargeMdatHeader(QByteArray mp4) {
-    const qsizetype free = Find(mp4, "free") - 4;
-    const qsizetype mdat = Find(mp4, "mdat") - 4;
-    if (free + 8 != mdat)
-        return {};
-    QByteArray header = QByteArray::fromHex("00000001") + "mdat" + QByteArray(8, '\0');
-    qToBigEndian(quint64(mp4.size() - free), header.data() + 8);
-    return mp4.replace(free, 16, header);
-}
-
 QList<DamagedCase> Cases() {
     const QByteArray avi = Read(Clips().avi);
     const QByteArray mp4 = Read(Clips().mp4);
@@ -54,6 +42,9 @@ QList<DamagedCase> Cases() {
     const qsizetype videoScale = Find(avi, "strh") + 4 + 4 + 20;
     const qsizetype mdat = Find(mp4, "mdat") - 4;
     const qsizetype moov = Find(mp4, "moov") - 4;
+    const QByteArray noMoov = WithoutMoov(mp4);
+    const qsizetype firstPicture = PictureOffsets(Clips().mp4).value(0);
+    const QByteArray faststart = Read(Clips().mp4Faststart);
     const QByteArray text = "Recordings of the QX5 demo card.\n";
     return {
         {"power cut", PowerCut(avi), "AVI", Expect::Exactly, "", ClipMs},
@@ -118,8 +109,24 @@ QList<DamagedCase> Cases() {
          bFrames},
         {"B-frame MP4 without moov cut at 80 %", Truncated(WithoutMoov(mp4BFrames), 0.8), "MP4",
          Expect::Exactly, "", 0, bFrames},
-        {"MP4 without moov, 64-bit mdat size", LargeMdatHeader(WithoutMoov(mp4)), "MP4",
+        {"MP4 without moov, 64-bit mdat size", LargeMdatHeader(noMoov, noMoov.size() - (mdat - 8)),
+         "MP4", Expect::Exactly, "", ClipMs, camera},
+        // Sizes a power cut leaves: 0 in 64 bits, all ones, near 2^63 (no sum with them may
+        // overflow), and a size written while the samples went on.
+        {"MP4 without moov, 64-bit mdat size 0", LargeMdatHeader(noMoov, 0), "MP4", Expect::Exactly,
+         "", ClipMs, camera},
+        {"MP4 without moov, 64-bit mdat size all ones", LargeMdatHeader(noMoov, ~0ULL), "MP4",
          Expect::Exactly, "", ClipMs, camera},
+        {"MP4 without moov, 64-bit mdat size near 2^63", LargeMdatHeader(noMoov, (1ULL << 63) - 9),
+         "MP4", Expect::Exactly, "", ClipMs, camera},
+        {"MP4 without moov, mdat size stale",
+         WithWord(noMoov, mdat, quint32(noMoov.size() * 4 / 10 - mdat), true), "MP4",
+         Expect::Exactly, "", ClipMs, camera},
+        {"MP4 without moov, a stray byte before the first picture",
+         Inserted(noMoov, firstPicture, QByteArray(1, '\0')), "MP4", Expect::Exactly, "", ClipMs,
+         camera},
+        // Made to stream: its moov box in front lists samples the cut left out.
+        {"faststart MP4 cut at 50 %", Truncated(faststart, 0.5), "MP4", Expect::Exactly},
         {"MP4 without moov, a stretch garbled", Garbled(WithoutMoov(mp4), mp4.size() / 3, 3000, 12),
          "MP4", Expect::Plays, "", 0, camera},
         {"MP4 without moov, bytes flipped", Flipped(WithoutMoov(mp4), 13, 60, mdat), "MP4",

@@ -350,12 +350,167 @@ TEST(PlaybackCli, RepairKeepsEverySampleOfALongerRecording) {
     EXPECT_EQ(repaired, original.mid(0, repaired.size()));
 }
 
+QString MakeWithFfmpeg(const QString& name, const QStringList& args) {
+    const QString path = Clips().folder + "/" + name;
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", QStringList{"-v", "error", "-y"} + args + QStringList{path});
+    EXPECT_TRUE(ffmpeg.waitForFinished(120000) && ffmpeg.exitCode() == 0) << name.toStdString();
+    return path;
+}
+
+// Packets as decoders see them, wherever they lie.
+QList<Packet> Contents(QList<Packet> packets, std::optional<AVMediaType> kind = {}) {
+    packets.removeIf([&](const Packet& packet) { return kind && packet.kind != *kind; });
+    for (Packet& packet : packets)
+        packet.end = 0;
+    return packets;
+}
+
+// Damage that costs a recording nothing, or only what it damaged: every whole picture comes back,
+// with its sound wherever a reference codes it as the recording does, and no packet is made of
+// a guess.
+TEST(PlaybackCli, RepairRecoversEveryWholePictureOfADamagedRecording) {
+    using namespace Damage;
+    const QByteArray mp4 = Read(Clips().mp4);
+    const QByteArray noMoov = WithoutMoov(mp4);
+    const qsizetype mdat = Find(mp4, "mdat") - 4;
+    const QList<qint64> pictures = PictureOffsets(Clips().mp4);
+    const QString silent = MakeWithFfmpeg("silent.MP4", {"-i", Clips().mp4, "-an", "-c", "copy"});
+    const QString pcm = Clips().oddLength;
+    const QString pcmAsAac =
+        MakeWithFfmpeg("pcm-as-aac.MP4", {"-i", pcm, "-c:v", "copy", "-c:a", "aac"});
+    const QByteArray faststart = Read(Clips().mp4Faststart);
+    // A sound frame's middle: the second sound packet of the second second.
+    qsizetype inSound = 0;
+    for (const Packet& packet : Packets(Clips().mp4))
+        if (packet.kind == AVMEDIA_TYPE_AUDIO && packet.milliseconds >= 1000 && inSound == 0)
+            inSound = packet.end - 10;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString source;              // the finished recording the damaged one was made of
+        QStringList neighbours;      // finished recordings beside it, nearest in time first
+        int frames;                  // pictures recovered
+        bool sound;                  // with its sound
+        qint64 soundPacketsLost = 0; // of the source's, where the damage lies in the sound
+    } cases[] = {
+        {"mdat size stale at 40 %, cut at 60 %",
+         WithWord(Truncated(noMoov, 0.6), mdat, quint32(noMoov.size() * 4 / 10 - mdat), true),
+         Clips().mp4,
+         {Clips().mp4},
+         -1,
+         true},
+        {"no sound track beside it", noMoov, Clips().mp4, {silent}, 40, false},
+        {"the right one farther than one without sound",
+         noMoov,
+         Clips().mp4,
+         {silent, Clips().mp4},
+         40,
+         true},
+        {"PCM beside AAC", WithoutMoov(Read(pcm)), pcm, {pcmAsAac}, 30, false},
+        {"64-bit mdat size 0", LargeMdatHeader(noMoov, 0), Clips().mp4, {Clips().mp4}, 40, true},
+        {"moov in front, cut at 50 %",
+         Truncated(faststart, 0.5),
+         Clips().mp4Faststart,
+         {},
+         -1,
+         true},
+        {"a stray byte before picture 1",
+         Inserted(noMoov, pictures[0], QByteArray(1, '\0')),
+         Clips().mp4,
+         {Clips().mp4},
+         40,
+         true},
+        {"a stray byte before picture 10",
+         Inserted(noMoov, pictures[9], QByteArray(1, '\0')),
+         Clips().mp4,
+         {Clips().mp4},
+         40,
+         true},
+        {"a stray byte before picture 30",
+         Inserted(noMoov, pictures[29], QByteArray(1, '\0')),
+         Clips().mp4,
+         {Clips().mp4},
+         40,
+         true},
+        {"a stray byte inside a sound frame",
+         Inserted(noMoov, inSound, QByteArray(1, '\0')),
+         Clips().mp4,
+         {Clips().mp4},
+         40,
+         true,
+         1},
+        {"64-bit mdat size all ones",
+         LargeMdatHeader(noMoov, ~0ULL),
+         Clips().mp4,
+         {Clips().mp4},
+         40,
+         true},
+        {"64-bit mdat size near 2^63",
+         LargeMdatHeader(noMoov, (1ULL << 63) - 9),
+         Clips().mp4,
+         {Clips().mp4},
+         40,
+         true},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = QStringLiteral("cli-recovery-%1").arg(index++);
+        QDir(Clips().folder).mkpath(folder);
+        const QString cut = Write(folder + "/20261201_081641_EVT.MP4", c.bytes);
+        for (int i = 0; i < c.neighbours.size(); ++i)
+            CopyClip(c.neighbours[i],
+                     folder + QStringLiteral("/20261201_0817%1_NOR.MP4").arg(i, 2, 10, QChar('0')));
+        const QString out = Clips().folder + "/" + folder + "-repaired.MP4";
+        const CliResult result = RunCli({"repair", cut, "-o", out});
+        ASSERT_EQ(result.exitCode, 0) << result.error.toStdString();
+        const QList<Packet> original = Packets(c.source);
+        // -1: every picture the cut left whole.
+        qsizetype frames = c.frames;
+        if (frames < 0)
+            frames = std::count_if(original.begin(), original.end(), [&](const Packet& packet) {
+                return packet.kind == AVMEDIA_TYPE_VIDEO && packet.end <= c.bytes.size();
+            });
+        const QString said = QStringLiteral("recovered %1 frames").arg(frames);
+        EXPECT_TRUE(result.Text().startsWith(said)) << result.Text().toStdString();
+        EXPECT_EQ(result.Text().contains("with sound"), c.sound) << result.Text().toStdString();
+        const QList<Packet> repaired = Packets(out);
+        const QList<Packet> pictures = Contents(repaired, AVMEDIA_TYPE_VIDEO);
+        EXPECT_EQ(pictures, Contents(original, AVMEDIA_TYPE_VIDEO).mid(0, frames));
+        if (!c.sound) {
+            EXPECT_EQ(Count(repaired, AVMEDIA_TYPE_AUDIO), 0);
+            continue;
+        }
+        // The sound packets are the original's, but for those the damage lies in (after a lost
+        // one, the others play a frame earlier).
+        QList<QByteArray> originalSound;
+        for (const Packet& packet : original)
+            if (packet.kind == AVMEDIA_TYPE_AUDIO)
+                originalSound.append(packet.bytes);
+        const qsizetype whole = std::count_if(original.begin(), original.end(), [&](auto& p) {
+            return p.kind == AVMEDIA_TYPE_AUDIO && p.end <= c.bytes.size();
+        });
+        const QList<Packet> sound = Contents(repaired, AVMEDIA_TYPE_AUDIO);
+        qsizetype kept = 0;
+        for (const Packet& packet : sound)
+            kept += originalSound.contains(packet.bytes);
+        EXPECT_GE(kept, whole - c.soundPacketsLost) << kept << " of " << whole;
+        EXPECT_LE(sound.size() - kept, c.soundPacketsLost) << "sound packets made of a guess";
+    }
+}
+
 TEST(PlaybackCli, RepairRefusesWithAReasonAndLeavesTheFilesAsTheyWere) {
     using namespace Damage;
     QDir(Clips().folder).mkpath("cli-repair-alone");
     const QByteArray unfinished = WithoutMoov(Read(Clips().mp4));
     const QString alone = Write("cli-repair-alone/cut.MP4", unfinished);
     const QString cut = Write("cli-repair.MP4", unfinished);
+    // Cut inside its first picture, beside a finished recording that would serve.
+    QDir(Clips().folder).mkpath("cli-repair-first");
+    const QString firstCut = Write("cli-repair-first/20261201_081641_EVT.MP4",
+                                   unfinished.left(PictureOffsets(Clips().mp4).value(0) + 100));
+    CopyClip(Clips().mp4, "cli-repair-first/20261201_081700_NOR.MP4");
     const QString out = Write("cli-repair-out.MP4", "an older file\n");
     const struct {
         QStringList args;
@@ -364,17 +519,55 @@ TEST(PlaybackCli, RepairRefusesWithAReasonAndLeavesTheFilesAsTheyWere) {
     } cases[] = {
         {{"repair", Clips().mp4, "-o", out}, 1, "there is nothing to repair"},
         {{"repair", alone, "-o", out}, 1, "no finished MP4 of the same camera lies beside it"},
+        {{"repair", alone, "-o", out}, 1, "with --reference"},
+        {{"repair", firstCut, "-o", out}, 1, "the file ends inside its first picture"},
         {{"repair", cut, "--reference", Clips().avi, "-o", out}, 1, "cannot serve"},
         {{"repair", cut, "--reference", Clips().mp4, "-o", cut}, 1, "must not replace"},
+        {{"repair", cut, "--reference", Clips().mp4, "-o", out}, 1, "exists: it is kept"},
+        {{"repair", cut, "--reference", Clips().mp4, "-o", out}, 1, "--replace replaces it"},
         {{"repair", cut, "--reference", Clips().mp4}, 2, "usage: karvenna-cli repair"},
     };
     for (const auto& c : cases) {
         const CliResult result = RunCli(c.args);
         EXPECT_EQ(result.exitCode, c.exitCode) << c.args.join(' ').toStdString();
-        EXPECT_TRUE(result.error.contains(c.reason)) << result.error.toStdString();
+        EXPECT_TRUE(result.error.contains(c.reason))
+            << c.args.join(' ').toStdString() << ": " << result.error.toStdString();
         EXPECT_EQ(Read(out), "an older file\n");
         EXPECT_EQ(Read(cut), unfinished);
     }
+    const CliResult replaced =
+        RunCli({"repair", cut, "--reference", Clips().mp4, "-o", out, "--replace"});
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.error.toStdString();
+    EXPECT_TRUE(Read(out).startsWith(unfinished.left(16)));
+}
+
+// The repaired copy plays with its graph and map: the cut recording's telemetry is written
+// beside it under its name.
+TEST(PlaybackCli, RepairWritesTheTelemetryBesideTheRepairedCopy) {
+    using namespace Damage;
+    QDir(Clips().folder).mkpath("cli-repair-telemetry");
+    const QString cut =
+        Write("cli-repair-telemetry/20261201_081641_EVT.MP4", WithoutMoov(Read(Clips().mp4)));
+    const QByteArray gps = Read(Clips().mp4.chopped(3) + "gps");
+    const QByteArray gsf = Read(Clips().mp4.chopped(3) + "gsf");
+    ASSERT_FALSE(gps.isEmpty());
+    ASSERT_FALSE(gsf.isEmpty());
+    Write("cli-repair-telemetry/20261201_081641_EVT.gps", gps);
+    Write("cli-repair-telemetry/20261201_081641_EVT.gsf", gsf);
+    const QString out = Clips().folder + "/cli-repair-telemetry/out/OUT.MP4";
+    QDir(Clips().folder).mkpath("cli-repair-telemetry/out");
+    const CliResult result = RunCli({"repair", cut, "--reference", Clips().mp4, "-o", out});
+    ASSERT_EQ(result.exitCode, 0) << result.error.toStdString();
+    EXPECT_EQ(Read(out.chopped(3) + "gps"), gps);
+    EXPECT_EQ(Read(out.chopped(3) + "gsf"), gsf);
+    EXPECT_TRUE(result.Text().contains("with its telemetry " + out.chopped(3) + "gps"))
+        << result.Text().toStdString();
+    // Their names are the repaired copy's: an older one is kept unless replaced.
+    QFile::remove(out);
+    const CliResult again = RunCli({"repair", cut, "--reference", Clips().mp4, "-o", out});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.error.contains("OUT.gps exists")) << again.error.toStdString();
+    EXPECT_FALSE(QFile::exists(out)) << "nothing written";
 }
 
 TEST(PlaybackCli, PlayingACutMp4SaysWhatWasRebuiltAndWhetherItsSoundWasLost) {

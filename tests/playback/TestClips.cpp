@@ -41,6 +41,8 @@ TestClips Make(const QString& folder) {
                                  "-g",   "10",      "-crf",    "12",   "-c:a", "copy"};
     clips.aviBFrames = Ffmpeg(folder + "/b-frames.AVI", QStringList{"-i", clips.avi} + bFrames);
     clips.mp4BFrames = Ffmpeg(folder + "/b-frames.MP4", QStringList{"-i", clips.mp4} + bFrames);
+    clips.mp4Faststart = Ffmpeg(folder + "/faststart.MP4",
+                                {"-i", clips.mp4, "-c", "copy", "-movflags", "+faststart"});
     // Without the sound, which would outlast the pictures by seconds.
     const QStringList thirtyFps =
         QStringList{"-vf", "settb=1/30,setpts=N", "-r", "30"} + bFrames + QStringList{"-an"};

@@ -10,6 +10,7 @@ struct TestClips {
     QString mp4;        // H.264 + AAC
     QString aviBFrames; // the AVI and the MP4 encoded again with B-frames, a key frame a second
     QString mp4BFrames;
+    QString mp4Faststart; // the MP4 with its moov box before its samples, as made to stream
     // The B-frame clips at 30 frames a second, without sound: most frames start between two
     // 100-ns units.
     QString aviThirtyFps;
