@@ -1,5 +1,6 @@
 #include "playback/ui/SnapshotCommands.h"
 
+#include "common/ChosenFolders.h"
 #include "library/RecordingEntry.h"
 #include "library/ui/CardLibrary.h"
 #include "library/ui/FileListView.h"
@@ -34,20 +35,21 @@ void SnapshotCommands::Capture() {
         return;
     m_player.Pause();
     const QString recording = m_list.ItemText(m_playback.CurrentIndex(), ColumnName);
-    const QString chosen = AskPath(SuggestSnapshotName(m_snapshotFolder, recording));
+    // Numbered on from the snapshots already in the folder the dialog opens in.
+    const QString folder = ChosenFolders::StartFolder(ChosenFolders::Dialog::Snapshot);
+    const QString chosen = AskPath(folder, SuggestSnapshotName(folder, recording));
     if (!chosen.isEmpty())
         Save(frame, chosen);
     if (wasRunning)
         m_player.Play();
 }
 
-QString SnapshotCommands::AskPath(const QString& suggestion) const {
+QString SnapshotCommands::AskPath(const QString& folder, const QString& suggestion) const {
     QFileDialog dialog(m_window);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("jpeg file (*.jpg)"));
-    if (!m_snapshotFolder.isEmpty())
-        dialog.setDirectory(m_snapshotFolder);
+    dialog.setDirectory(folder);
     dialog.selectFile(suggestion);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
@@ -60,8 +62,7 @@ void SnapshotCommands::Save(const QImage& frame, const QString& chosenPath) {
     if (target != chosenPath && QFileInfo::exists(target) &&
         AskReplace(m_window, QFileInfo(target).fileName(), false) != ClashAnswer::Replace)
         return;
-    if (const QString folder = SnapshotFolderOf(target); !folder.isEmpty())
-        m_snapshotFolder = folder;
+    ChosenFolders::Remember(ChosenFolders::Dialog::Snapshot, SnapshotFolderOf(target));
     // Whole or not at all: a full disk leaves no half picture and keeps the one replaced.
     const QString failure = WriteImageFile(target, frame, "JPEG");
     if (failure.isEmpty())
