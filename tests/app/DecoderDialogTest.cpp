@@ -7,6 +7,7 @@
 #include "tests/support/FindControl.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
@@ -62,6 +63,9 @@ TEST_F(DecoderDialog, EveryTextIsReadableAndWholeInEveryLanguage) {
         SetUILanguage(language);
         DecoderAlertDialog dialog;
         dialog.ensurePolished();
+        if (const QString screenshots = qEnvironmentVariable("KARVENNA_SCREENSHOTS");
+            !screenshots.isEmpty() && QDir().mkpath(screenshots))
+            dialog.grab().save(QStringLiteral("%1/decoder-%2.png").arg(screenshots).arg(language));
         const QColor ground = dialog.palette().color(QPalette::Window);
         QList<QRect> taken;
         for (const int id : {DecoderAlertDialog::MessageId, DecoderAlertDialog::CautionId}) {

@@ -239,11 +239,11 @@ TEST_F(PlaybackWindow, VolumeZeroMutesAndUnmutingKeepsTheSlider) {
     EXPECT_EQ(volume->value(), 30);
 }
 
-TEST_F(PlaybackWindow, OpeningResetsSpeedAndBrightness) {
+TEST_F(PlaybackWindow, OpeningResetsTheBrightnessAndKeepsTheRate) {
     Control<QAbstractSlider>(ControlId::SpeedSlider)->setValue(8);
     Control<QAbstractSlider>(ControlId::BrightnessSlider)->setValue(-100);
     DoubleClickRow(2);
-    EXPECT_EQ(Control<QAbstractSlider>(ControlId::SpeedSlider)->value(), 5);
+    EXPECT_EQ(Control<QAbstractSlider>(ControlId::SpeedSlider)->value(), 8);
     EXPECT_EQ(Control<QAbstractSlider>(ControlId::BrightnessSlider)->value(), 0);
 }
 

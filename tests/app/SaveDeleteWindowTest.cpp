@@ -306,7 +306,9 @@ TEST_F(SaveDeleteWindow, FolderDialogsStartInTheVideosFolderThenWhereTheUserLast
 // The result is read for longer than the progress window waits before it shows itself.
 TEST_F(SaveDeleteWindow, TheProgressWindowIsGoneWhileTheResultIsRead) {
     Mark({1});
-    MessageBoxes answered(QMessageBox::Ok, MessageBoxes::OnlyReports);
+    // The box is shown for real, its own event loop running, as the user reads it.
+    const MessageBox::Answerer previous =
+        MessageBox::SetAnswerer([](const QMessageBox&) { return std::nullopt; });
     bool progressShown = true;
     AnswerModal<QMessageBox>([&](QMessageBox* box) {
         questions << box->text();
@@ -318,6 +320,7 @@ TEST_F(SaveDeleteWindow, TheProgressWindowIsGoneWhileTheResultIsRead) {
         box->button(QMessageBox::Ok)->click();
     });
     SaveTo(destination.path());
+    MessageBox::SetAnswerer(previous);
     EXPECT_EQ(questions, QStringList{"Recordings saved: 1\nFolder: " + destination.path()});
     EXPECT_FALSE(progressShown);
 }
@@ -342,24 +345,17 @@ TEST_F(SaveDeleteWindow, OpenFolderSaysWhenNoFileManagerCanShowIt) {
         script.setPermissions(script.permissions() | QFile::ExeOwner);
         QFile::remove(opened);
         QTemporaryDir folder;
-        Reports reports;
-        AnswerModal<QMessageBox>([](QMessageBox* box) {
-            for (QAbstractButton* button : box->buttons())
-                if (button->text() == "Open folder")
-                    return button->click();
-            ADD_FAILURE() << "no Open folder in " << box->text().toStdString();
-        });
+        MessageBoxes boxes(QMessageBox::Open); // the save's result: Open folder
         SaveTo(folder.path());
         ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(opened); })) << exitCode;
         EXPECT_EQ(Read(opened), folder.path().toUtf8());
         if (exitCode != 0) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !reports.texts.isEmpty(); }));
-            EXPECT_EQ(
-                reports.texts,
-                QStringList{"The folder could not be opened: no file manager is installed.\n" +
-                            folder.path()});
+            ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 2; }));
+            EXPECT_EQ(boxes.texts[1],
+                      "The folder could not be opened: no file manager is installed.\n" +
+                          folder.path());
         } else {
-            EXPECT_FALSE(QTest::qWaitFor([&] { return !reports.texts.isEmpty(); }, 1000));
+            EXPECT_FALSE(QTest::qWaitFor([&] { return boxes.texts.size() > 1; }, 1000));
         }
     }
     qputenv("PATH", path);

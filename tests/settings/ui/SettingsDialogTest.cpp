@@ -170,8 +170,12 @@ TEST_F(SettingsDialogTest, OpensWithoutAWordOnStandardError) {
     static QStringList printed;
     printed.clear();
     card->Write("setting.ini", DefaultSettingsFile);
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& text) { printed << text; });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            // The test's platform notes what it cannot do (window masks); a desktop's does not.
+            if (!text.startsWith("This plugin does not support"))
+                printed << text;
+        });
     Open();
     QCoreApplication::processEvents();
     qInstallMessageHandler(previous);
