@@ -164,8 +164,7 @@ void MainWindow::CreateSkin() {
         this, [this](int layout) { ApplyLayout(layout); }, m_connected,
         [this] { return DisplayMode(); });
     m_playback->StopPlayback();
-    m_snapshots =
-        new SnapshotCommands(m_player, *m_videoWindow, *m_playback, *m_fileList, *m_library, this);
+    m_snapshots = new SnapshotCommands(m_player, *m_videoWindow, *m_playback, *m_library, this);
     m_saveDelete = new SaveDeleteCommands(*m_fileList, *m_library, this);
     m_events =
         new TripEventCommands(this, *m_fileList, m_telemetry->Graph(), *m_playback, m_player);

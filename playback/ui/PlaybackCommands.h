@@ -59,6 +59,8 @@ public:
     // The list row whose recording is open, -1 for none: also while the open recording is not
     // among the rows listed.
     int CurrentIndex() const { return m_currentIndex; }
+    // The open recording, empty for none; listed or not.
+    const QString& OpenPath() const { return m_openPath; }
     bool TimerRunning() const { return m_positionTimer.isActive(); }
 
     // From now on the full-screen bars' controls show playback too.

@@ -1,9 +1,8 @@
 #include "playback/ui/SnapshotCommands.h"
 
 #include "common/ChosenFolders.h"
-#include "library/RecordingEntry.h"
+#include "common/NativePath.h"
 #include "library/ui/CardLibrary.h"
-#include "library/ui/FileListView.h"
 #include "library/ui/ReplaceQuestion.h"
 #include "playback/ImageFile.h"
 #include "playback/PlaybackEngine.h"
@@ -19,10 +18,10 @@
 #include <QImage>
 
 SnapshotCommands::SnapshotCommands(PlaybackEngine& player, VideoWindow& video,
-                                   const PlaybackCommands& playback, const FileListView& list,
-                                   const CardLibrary& library, QWidget* window)
-    : QObject(window), m_player(player), m_video(video), m_playback(playback), m_list(list),
-      m_library(library), m_window(window) {}
+                                   const PlaybackCommands& playback, const CardLibrary& library,
+                                   QWidget* window)
+    : QObject(window), m_player(player), m_video(video), m_playback(playback), m_library(library),
+      m_window(window) {}
 
 void SnapshotCommands::Capture() {
     const int state = m_player.State();
@@ -34,7 +33,8 @@ void SnapshotCommands::Capture() {
     if (!m_player.GrabFrame(frame))
         return;
     m_player.Pause();
-    const QString recording = m_list.ItemText(m_playback.CurrentIndex(), ColumnName);
+    // The open recording's own name: it may not be listed under the filters now chosen.
+    const QString recording = DisplayName(QFileInfo(m_playback.OpenPath()).fileName());
     // Numbered on from the snapshots already in the folder the dialog opens in.
     const QString folder = ChosenFolders::StartFolder(ChosenFolders::Dialog::Snapshot);
     const QString chosen = AskPath(folder, SuggestSnapshotName(folder, recording));

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 
-class FileListView;
 class PlaybackEngine;
 class CardLibrary;
 class PlaybackCommands;
@@ -17,7 +16,7 @@ class SnapshotCommands : public QObject {
     Q_OBJECT
 public:
     SnapshotCommands(PlaybackEngine& player, VideoWindow& video, const PlaybackCommands& playback,
-                     const FileListView& list, const CardLibrary& library, QWidget* window);
+                     const CardLibrary& library, QWidget* window);
 
     bool Turned() const { return m_turned; }
 
@@ -34,7 +33,6 @@ private:
     PlaybackEngine& m_player;
     VideoWindow& m_video;
     const PlaybackCommands& m_playback;
-    const FileListView& m_list;
     const CardLibrary& m_library;
     QWidget* m_window;
     bool m_turned = false;
