@@ -39,6 +39,8 @@ constexpr int CheckAll = 1093;
 constexpr int SpanStart = 1101;
 constexpr int SpanEnd = 1102;
 constexpr int IncidentPack = 1103;
+// The playback rate, "1.5×", beside its slider.
+constexpr int Rate = 1110;
 constexpr int VideoWindow = 0xFFFF;
 } // namespace ControlId
 
@@ -62,6 +64,7 @@ constexpr int Settings = 1078;
 constexpr int ElapsedTime = 1079;
 constexpr int TotalTime = 1080;
 constexpr int FileListToggle = 1081;
+constexpr int Rate = 1111;
 } // namespace ControlBarId
 
 namespace TitleBarId {

@@ -1,14 +1,13 @@
 #include "app/DecoderCheck.h"
 
 #include "app/DecoderAlertDialog.h"
-#include "playback/FilterCheck.h"
 #include "playback/PlaybackEngine.h"
 
 #include <QDesktopServices>
 #include <QUrl>
 
-bool CheckDecoder(PlaybackEngine& player, QWidget* dialogParent) {
-    if (player.CheckFilters() != FilterCheck::NoH264Decoder)
+bool CheckDecoder(PlaybackEngine& player, const PlaybackPieces& pieces, QWidget* dialogParent) {
+    if (player.CheckFilters(pieces) != FilterCheck::NoH264Decoder)
         return true;
     DecoderAlertDialog dialog(dialogParent);
     if (dialog.exec() == QDialog::Accepted)

@@ -1,11 +1,13 @@
 #include "app/IncidentCommands.h"
 
 #include "app/TripEventCommands.h"
+#include "common/ChosenFolders.h"
 #include "incident/IncidentExport.h"
 #include "incident/PackHashes.h"
 #include "incident/SpanRecordings.h"
 #include "library/ui/CardLibrary.h"
 #include "library/ui/FileListView.h"
+#include "library/ui/FileManager.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/ui/PlaybackCommands.h"
 #include "resources/LocalizedStrings.h"
@@ -14,14 +16,12 @@
 #include "skin/SkinSlider.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProgressDialog>
-#include <QUrl>
 #include <cstdlib>
 #include <thread>
 
@@ -105,10 +105,12 @@ void IncidentCommands::OnPackButton() {
             MessageBox::Tell(m_window, LoadLangString(StringId::MarkSpanFirst));
             return;
         }
-        const QString parent =
-            QFileDialog::getExistingDirectory(m_window, LoadLangString(StringId::SaveTitle));
+        const QString parent = QFileDialog::getExistingDirectory(
+            m_window, LoadLangString(StringId::SaveTitle),
+            ChosenFolders::StartFolder(ChosenFolders::Dialog::IncidentPack));
         if (parent.isEmpty())
             return;
+        ChosenFolders::Remember(ChosenFolders::Dialog::IncidentPack, parent);
         const QString name = QStringLiteral("incident-") +
                              PackSpan()->first.toString(QStringLiteral("yyyyMMdd-HHmmss"));
         QString packFolder = QDir(parent).filePath(name);
@@ -117,9 +119,13 @@ void IncidentCommands::OnPackButton() {
         ExportPackTo(packFolder);
     } else if (chosen == checkPack) {
         const QString folder = QFileDialog::getExistingDirectory(
-            m_window, LoadLangString(StringId::CheckIncidentPack));
-        if (!folder.isEmpty())
-            CheckPackAt(folder);
+            m_window, LoadLangString(StringId::CheckIncidentPack),
+            ChosenFolders::StartFolder(ChosenFolders::Dialog::PackCheck));
+        if (folder.isEmpty())
+            return;
+        // The pack's own folder was chosen; the next check starts beside it.
+        ChosenFolders::Remember(ChosenFolders::Dialog::PackCheck, QFileInfo(folder).path());
+        CheckPackAt(folder);
     }
 }
 
@@ -165,7 +171,7 @@ bool IncidentCommands::ExportPackTo(const QString& packFolder) {
                         {{QMessageBox::Ok, QStringLiteral("OK")},
                          {QMessageBox::Open, LoadLangString(StringId::OpenFolder)}}) ==
         QMessageBox::Open)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(packFolder));
+        ShowInFileManager(m_window, packFolder);
     return true;
 }
 

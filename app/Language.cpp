@@ -1,7 +1,7 @@
 #include "app/Language.h"
 
-#include "app/ProgramSettings.h"
 #include "common/DecimalText.h"
+#include "common/ProgramSettings.h"
 #include "resources/StringTable.h"
 
 quint16 SystemDefaultLanguage(const QLocale& system) {

@@ -15,6 +15,7 @@
 #include "app/fullscreen/FullScreenPanel.h"
 #include "app/fullscreen/FullScreenPanels.h"
 #include "app/fullscreen/FullScreenTitleBar.h"
+#include "common/NativePath.h"
 #include "library/ui/CardLibrary.h"
 #include "library/ui/FileListView.h"
 #include "library/ui/SaveDeleteCommands.h"
@@ -37,16 +38,19 @@
 #include "telemetry/ui/TelemetryViews.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWindow>
 #include <algorithm>
 
 MainWindow::MainWindow(const QString& cardRoot, const DriveProvider* drives,
-                       AudioOutputFactory audio, std::function<bool()> connected, QWidget* parent)
+                       AudioOutputFactory audio, std::function<bool()> connected,
+                       std::function<PlaybackPieces()> playbackPieces, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint), m_player(std::move(audio)),
       m_linuxDrives(cardRoot), m_drives(drives ? *drives : m_linuxDrives), m_driveWatcher(m_drives),
-      m_connected(connected ? std::move(connected) : std::function<bool()>(InternetConnected)) {
+      m_connected(connected ? std::move(connected) : std::function<bool()>(InternetConnected)),
+      m_playbackPieces(std::move(playbackPieces)) {
     setWindowIcon(QIcon(SkinBitmap(BitmapId::AppIcon)));
     setWindowTitle(QStringLiteral("VESKA Karvenna"));
     setFixedSize(Width, Height);
@@ -64,6 +68,7 @@ MainWindow::MainWindow(const QString& cardRoot, const DriveProvider* drives,
                                m_panels->ControlBar().Text(ControlBarId::ElapsedTime),
                                m_panels->ControlBar().Text(ControlBarId::TotalTime),
                                m_panels->TitleBar().Text(TitleBarId::FileName),
+                               m_panels->ControlBar().Text(ControlBarId::Rate),
                                ButtonLook::BarVolume, ButtonLook::BarMuted});
     m_fullScreen = new FullScreenMode(
         *this, m_controls, *m_videoWindow, *m_fileList, *m_panels,
@@ -143,12 +148,14 @@ void MainWindow::CreateSkin() {
         {m_controls.Button(ControlId::PlayPause), m_controls.Button(ControlId::Mute),
          m_controls.Slider(ControlId::PositionSlider), m_controls.Slider(ControlId::VolumeSlider),
          m_controls.Text(ControlId::ElapsedTime), m_controls.Text(ControlId::TotalTime),
-         m_controls.Text(ControlId::FileName), ButtonLook::Volume, ButtonLook::Muted},
+         m_controls.Text(ControlId::FileName), m_controls.Text(ControlId::Rate), ButtonLook::Volume,
+         ButtonLook::Muted},
         m_controls.Slider(ControlId::SpeedSlider),
         m_controls.Slider(ControlId::BrightnessSlider)};
     m_playback = new PlaybackCommands(
         m_player, playbackControls, *m_fileList, this,
-        [this] { return CheckDecoder(m_player, this); }, [this] { return ShowsVideo(); });
+        [this] { return CheckDecoder(m_player, m_playbackPieces(), this); },
+        [this] { return ShowsVideo(); }, [this] { return LetGoOfVanishedLibrary(); });
     m_telemetry = new TelemetryViews(this, *m_mapView);
     m_map = new MapCommands(
         m_telemetry->Telemetry(),
@@ -157,8 +164,7 @@ void MainWindow::CreateSkin() {
         this, [this](int layout) { ApplyLayout(layout); }, m_connected,
         [this] { return DisplayMode(); });
     m_playback->StopPlayback();
-    m_snapshots =
-        new SnapshotCommands(m_player, *m_videoWindow, *m_playback, *m_fileList, *m_library, this);
+    m_snapshots = new SnapshotCommands(m_player, *m_videoWindow, *m_playback, *m_library, this);
     m_saveDelete = new SaveDeleteCommands(*m_fileList, *m_library, this);
     m_events =
         new TripEventCommands(this, *m_fileList, m_telemetry->Graph(), *m_playback, m_player);
@@ -323,6 +329,9 @@ void MainWindow::ConnectCommands() {
             &TripEventCommands::OnRecordingOpened, Qt::QueuedConnection);
     connect(m_playback, &PlaybackCommands::recordingOpened, m_incident, &IncidentCommands::ShowSpan,
             Qt::QueuedConnection);
+    // Before anyone asks which row plays.
+    connect(m_library, &CardLibrary::listRefreshed, m_playback,
+            &PlaybackCommands::FollowOpenRecording);
     connect(m_library, &CardLibrary::listRefreshed, m_events, [this] {
         m_events->OnListRefreshed(m_library->LibraryRoot(), m_library->FolderMode());
     });
@@ -395,6 +404,16 @@ void MainWindow::OnDriveRemoved(const QString& root) {
         m_fullScreen->Leave();
     m_videoWindow->hide();
     update();
+}
+
+bool MainWindow::LetGoOfVanishedLibrary() {
+    const QString root = LibraryRoot();
+    const QDir library(root);
+    if (root.isEmpty() || (library.exists() && !library.isEmpty()))
+        return false;
+    OnDriveRemoved(root);
+    MessageBox::Tell(this, LoadLangString(StringId::LibraryGone).arg(DisplayName(root)));
+    return true;
 }
 
 void MainWindow::OnCardMoved(const QString& oldRoot, const QString& newRoot) {

@@ -40,9 +40,12 @@ public:
     // drives: where removable drives are found; the window's own Linux provider when null.
     // audio: the sound output of the player (tests pass a silent one).
     // connected: whether the map page may be loaded.
+    // playbackPieces: what of FFmpeg the installation has, probed before every open.
     explicit MainWindow(const QString& cardRoot, const DriveProvider* drives = nullptr,
                         AudioOutputFactory audio = MakeSystemAudioOutput,
-                        std::function<bool()> connected = {}, QWidget* parent = nullptr);
+                        std::function<bool()> connected = {},
+                        std::function<PlaybackPieces()> playbackPieces = ProbePlaybackPieces,
+                        QWidget* parent = nullptr);
     ~MainWindow() override;
 
     int DisplayMode() const;
@@ -86,6 +89,9 @@ private:
     // In full screen, over the video; the wish is kept for the next time when windowed.
     void ToggleTelemetryOverlay();
     void OnSettings();
+    // The card or folder of the list is no longer there (pulled without a word from the system,
+    // or deleted): lets go of it as of a removed drive, says which went, and returns true.
+    bool LetGoOfVanishedLibrary();
     bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
     // The point of the window lies on the video.
     bool OverVideo(QPoint point) const;
@@ -117,4 +123,5 @@ private:
     QWidget* m_mapPlaybackPanel = nullptr;
     MapCommands* m_map = nullptr;
     std::function<bool()> m_connected;
+    std::function<PlaybackPieces()> m_playbackPieces;
 };

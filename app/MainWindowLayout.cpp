@@ -35,6 +35,7 @@ QList<Placement> WindowedPlacements(int mapViewState) {
         {Mute, {451, 581, 22, 16}},
         {PositionSlider, {30, 474, 391, 20}},
         {SpeedSlider, {477, 544, 179, 15}},
+        {Rate, {658, 544, 32, 15}},
         {VolumeSlider, {477, 582, 179, 15}},
         {BrightnessSlider, {477, 620, 179, 15}},
         {ElapsedTime, {40, 494, 50, 13}},
@@ -138,7 +139,7 @@ QList<int> FullScreenHiddenControls() {
             Calendar,    SpanStart,  SpanEnd,  IncidentPack, Save,
             Delete,      CheckAll,   KindAll,  KindNormal,   KindEvent,
             KindMotion,  MapEnlarge, MapClose, SpeedSlider,  BrightnessSlider,
-            ElapsedTime, TotalTime,  FileName};
+            ElapsedTime, TotalTime,  FileName, Rate};
 }
 
 QList<int> PointerControls() {

@@ -71,6 +71,7 @@ const TextEntry Texts[] = {
     {ControlId::ElapsedTime, BitmapId::ElapsedTimeBack, SkinColour::Text, 13},
     {ControlId::TotalTime, BitmapId::TotalTimeBack, SkinColour::Text, 13},
     {ControlId::FileName, BitmapId::FileNameBack, QColor(146, 146, 146), 12},
+    {ControlId::Rate, 0, SkinColour::Text, 12},
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "app/TripEventCommands.h"
 
-#include "app/ProgramSettings.h"
+#include "common/ProgramSettings.h"
 #include "library/ui/CardScanner.h"
 #include "library/ui/FileListView.h"
 #include "playback/PlaybackEngine.h"

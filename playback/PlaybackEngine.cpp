@@ -35,9 +35,9 @@ void PlaybackEngine::ReplaceGraph() {
     connect(m_graph.get(), &PlaybackGraph::pictureChanged, this, &PlaybackEngine::pictureChanged);
 }
 
-int PlaybackEngine::CheckFilters() {
+int PlaybackEngine::CheckFilters(const PlaybackPieces& pieces) {
     ReplaceGraph();
-    return CheckPlaybackPieces(ProbePlaybackPieces());
+    return CheckPlaybackPieces(pieces);
 }
 
 bool PlaybackEngine::BeginOpen(const QString& path) {

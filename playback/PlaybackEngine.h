@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playback/AudioOutput.h"
+#include "playback/FilterCheck.h"
 #include "playback/PlaybackGraph.h"
 
 #include <QImage>
@@ -21,7 +22,8 @@ public:
 
     // Discards the current graph for a fresh empty one and probes what playback needs:
     // 1 all present, -2 no H.264 decoder, -3 no MP4 demuxer, -4 no brightness control.
-    int CheckFilters();
+    // `pieces`: what the installation has, as ProbePlaybackPieces finds it.
+    int CheckFilters(const PlaybackPieces& pieces = ProbePlaybackPieces());
 
     // For the window: opens `path` without holding the window's thread longer than a moment.
     // False when it cannot be opened (LastError() says why). True when opened, and also while

@@ -67,6 +67,10 @@ PlaybackResult PlaybackGraph::FinishBuild() {
     return PlaybackResult::Done;
 }
 
+float PlaybackGraph::PlayedRate(float rate) {
+    return std::isnan(rate) ? 1.0f : std::clamp(rate, MinRate, MaxRate);
+}
+
 PlaybackResult PlaybackGraph::Run() {
     if (m_state != Paused && m_state != Stopped)
         return PlaybackResult::WrongState;
@@ -75,10 +79,7 @@ PlaybackResult PlaybackGraph::Run() {
     if (Succeeded(CurrentPosition(position)) && Succeeded(Duration(duration)) &&
         position == duration)
         SetCurrentPosition(0);
-    if (std::isnan(m_rate))
-        m_rate = 1.0f;
-    if (m_rate != 1.0f)
-        m_rate = std::clamp(m_rate, MinRate, MaxRate);
+    m_rate = PlayedRate(m_rate);
     m_pipeline->SetRate(m_rate);
     m_pipeline->SetPlaying(true);
     m_state = Running;

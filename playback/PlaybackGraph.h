@@ -66,9 +66,11 @@ public:
     // while the picture of a seek or step is still coming.
     PlaybackResult StepFrame(int direction);
 
-    // Stored as given; clamped to 0.5 to 2.0 (1.0 exactly stays) when the graph runs.
+    // Stored as given; made PlayedRate when the graph runs.
     void SetRate(float rate) { m_rate = rate; }
     float Rate() const { return m_rate; }
+    // The rate the graph plays a requested rate at: 0.5 to 2.0, 1.0 for no number.
+    static float PlayedRate(float rate);
 
     // Gains of the program's sound: the low word is the left channel, the high word the right,
     // each 0 (silent) to 0xFFFF (full), as the window's volume slider gives them.

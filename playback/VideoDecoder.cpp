@@ -91,11 +91,12 @@ void VideoDecoder::SetTarget(const PictureTarget& target) {
 
 void VideoDecoder::TakeFrame(FramePtr frame) {
     const AVStream* stream = m_file.VideoStream();
-    qint64 position = m_file.PositionOf(stream, frame->best_effort_timestamp, m_nextPosition);
+    qint64 timestamp = frame->best_effort_timestamp;
     // Without presentation times (AVI) the best guess is the decoding time of the packet that
     // let the picture out, which runs as many frames ahead as the decoder holds back.
-    if (frame->pts == AV_NOPTS_VALUE && frame->best_effort_timestamp != AV_NOPTS_VALUE)
-        position -= m_decoder.Codec().has_b_frames * m_frameDuration;
+    if (frame->pts == AV_NOPTS_VALUE && timestamp != AV_NOPTS_VALUE)
+        timestamp -= ReorderTicks();
+    const qint64 position = m_file.PositionOf(stream, timestamp, m_nextPosition);
     qint64 duration = frame->pkt_duration > 0 ? av_rescale_q(frame->pkt_duration, stream->time_base,
                                                              {1, int(MediaTime::UnitsPerSecond)})
                                               : 0;
@@ -117,6 +118,18 @@ void VideoDecoder::TakeFrame(FramePtr frame) {
         m_seekTarget = -1;
     }
     Deliver(std::move(frame), position, duration);
+}
+
+qint64 VideoDecoder::ReorderTicks() const {
+    // In the stream's own ticks, from its frame rate where it is known: counted in 100-ns units,
+    // frames of 1/30 s would start a unit late and a seek to a frame's start show the one before.
+    const AVStream* stream = m_file.VideoStream();
+    const int frames = m_decoder.Codec().has_b_frames;
+    const AVRational rate = stream->avg_frame_rate;
+    if (rate.num > 0 && rate.den > 0)
+        return av_rescale_q(frames, av_inv_q(rate), stream->time_base);
+    return av_rescale_q(frames * m_frameDuration, {1, int(MediaTime::UnitsPerSecond)},
+                        stream->time_base);
 }
 
 void VideoDecoder::Deliver(FramePtr frame, qint64 position, qint64 duration) {

@@ -35,6 +35,8 @@ private:
     void ChooseDiscard(AVCodecContext& codec, const AVPacket& packet);
     void TakeFrame(FramePtr frame);
     void Deliver(FramePtr frame, qint64 position, qint64 duration);
+    // How far behind the decoding times the pictures come out, in the stream's time base.
+    qint64 ReorderTicks() const;
 
     const MediaFile& m_file;
     VideoFrameQueue& m_frames;

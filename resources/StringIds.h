@@ -70,5 +70,8 @@ constexpr int EventSensitivityTip = 637;
 constexpr int MoreEvents = 638;
 constexpr int UsualEvents = 639;
 constexpr int FewerEvents = 640;
+constexpr int NoFileManager = 671;
+constexpr int MapTilesOffline = 672;
+constexpr int LibraryGone = 673;
 constexpr int AppTitle = 57344;
 } // namespace StringId

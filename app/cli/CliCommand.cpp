@@ -19,6 +19,8 @@ void SetCardOption(const QString& path) {
 void PrintLine(const QString& text) {
     const QByteArray bytes = NativePath(text) + '\n';
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    // A script reading through a pipe follows each line as it comes, not all at the end.
+    std::fflush(stdout);
 }
 
 void PrintError(const QString& text) {

@@ -36,6 +36,11 @@ FullScreenControlBar::FullScreenControlBar(QWidget* owner)
         text->setAlignment(Qt::AlignCenter);
         text->textColour = SkinColour::Text;
     }
+    // The rate, between the position's end and the buttons: the bar has no speed slider.
+    auto* rate = new SkinLabel(this, Rate, QRect());
+    rate->SetFontHeight(11);
+    rate->setAlignment(Qt::AlignCenter);
+    rate->textColour = SkinColour::Text;
 }
 
 void FullScreenControlBar::LayOut() {

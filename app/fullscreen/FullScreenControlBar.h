@@ -3,7 +3,7 @@
 #include "app/fullscreen/FullScreenPanel.h"
 
 // The control bar along the bottom edge in full-screen mode: position, playback buttons, mute,
-// volume, settings, the two times and the file-list panel's toggle.
+// volume, settings, the two times, the playback rate and the file-list panel's toggle.
 class FullScreenControlBar : public FullScreenPanel {
     Q_OBJECT
 public:

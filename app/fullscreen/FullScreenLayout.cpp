@@ -34,6 +34,7 @@ QList<MainWindowLayout::Placement> ControlBarPlacements(QSize client) {
         {Next, {w - 380, h - 36, 37, 28}},      {Mute, {w - 319, h - 32, 22, 16}},
         {Position, {20, h - 39, w - 599, 20}},  {Volume, {w - 291, h - 31, 181, 15}},
         {ElapsedTime, {20, h - 19, 50, 13}},    {TotalTime, {w - 628, h - 19, 50, 13}},
+        {Rate, {w - 578, h - 19, 28, 13}},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "library/ui/CardLibrary.h"
 
+#include "common/ChosenFolders.h"
 #include "library/DriveProvider.h"
 #include "library/RecordingCatalogue.h"
 #include "library/ui/CalendarDialog.h"
@@ -217,12 +218,14 @@ void CardLibrary::OnFolderToggle() {
     QFileDialog browser(m_dialogParent, LoadLangString(StringId::SelectFolder));
     browser.setFileMode(QFileDialog::Directory);
     browser.setOption(QFileDialog::ShowDirsOnly);
+    browser.setDirectory(ChosenFolders::StartFolder(ChosenFolders::Dialog::ListFolder));
     if (browser.exec() != QDialog::Accepted || browser.selectedFiles().isEmpty()) {
         m_folderMode = false;
         m_buttons.folder->setChecked(false);
         return;
     }
     m_libraryRoot = browser.selectedFiles().constFirst();
+    ChosenFolders::Remember(ChosenFolders::Dialog::ListFolder, m_libraryRoot);
     m_folderMode = true;
     RefreshList(CurrentKind().value_or(KindAll), DateFilterOn());
 }

@@ -1,19 +1,19 @@
 #include "library/ui/SaveDeleteCommands.h"
 
+#include "common/ChosenFolders.h"
 #include "library/RecordingCatalogue.h"
 #include "library/RecordingDelete.h"
 #include "library/ui/CardLibrary.h"
 #include "library/ui/FileListView.h"
+#include "library/ui/FileManager.h"
 #include "library/ui/SaveRun.h"
 #include "resources/LocalizedStrings.h"
 #include "resources/StringIds.h"
 #include "skin/MessageBox.h"
 
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QUrl>
 
 SaveDeleteCommands::SaveDeleteCommands(FileListView& list, CardLibrary& library, QWidget* window)
     : QObject(window), m_list(list), m_library(library), m_window(window) {}
@@ -40,6 +40,7 @@ void SaveDeleteCommands::Save() {
     if (destination.isEmpty())
         return;
     m_lastSaveFolder = destination;
+    ChosenFolders::Remember(ChosenFolders::Dialog::Save, destination);
     m_saveRun = new SaveRun(PlanSave(marked, destination), m_window);
     connect(m_saveRun, &SaveRun::finished, this, [this](const SaveReport& report) {
         // Ended now: the next Save may start at once.
@@ -64,7 +65,7 @@ void SaveDeleteCommands::TellSaved(const SaveReport& report) {
                         {{QMessageBox::Ok, QStringLiteral("OK")},
                          {QMessageBox::Open, LoadLangString(StringId::OpenFolder)}}) ==
         QMessageBox::Open)
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_lastSaveFolder));
+        ShowInFileManager(m_window, m_lastSaveFolder);
 }
 
 QString SaveDeleteCommands::AskFolder() {
@@ -72,8 +73,7 @@ QString SaveDeleteCommands::AskFolder() {
     browser.setFileMode(QFileDialog::Directory);
     browser.setOption(QFileDialog::ShowDirsOnly);
     browser.setLabelText(QFileDialog::LookIn, LoadLangString(StringId::SelectFolder));
-    if (!m_lastSaveFolder.isEmpty())
-        browser.setDirectory(m_lastSaveFolder);
+    browser.setDirectory(ChosenFolders::StartFolder(ChosenFolders::Dialog::Save));
     if (browser.exec() != QDialog::Accepted || browser.selectedFiles().isEmpty())
         return {};
     return browser.selectedFiles().constFirst();

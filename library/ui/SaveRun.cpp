@@ -113,9 +113,11 @@ void SaveRun::AnswerClash(const SaveFile& file) {
 
 void SaveRun::Finish() {
     m_thread.join();
-    // Later: this may run inside the dialog's own setValue, which lets events through.
+    // Reset, not hidden: a progress window that has not shown yet would still come up a moment
+    // after the start, over the result and modal to it. Deleted later: this may run inside the
+    // dialog's own setValue, which lets events through.
     if (m_progress) {
-        m_progress->hide();
+        m_progress->reset();
         m_progress->deleteLater();
     }
     if (const QString text = SaveReportText(m_report); !text.isEmpty())

@@ -28,9 +28,11 @@ bool IsScrollCode(int code) {
 PlaybackCommands::PlaybackCommands(PlaybackEngine& player, PlaybackControls controls,
                                    FileListView& list, QWidget* window,
                                    std::function<bool()> decoderCheck,
-                                   std::function<bool()> fileNameShown)
+                                   std::function<bool()> fileNameShown,
+                                   std::function<bool()> listGone)
     : QObject(window), m_player(player), m_controls(controls), m_list(list), m_window(window),
-      m_decoderCheck(std::move(decoderCheck)), m_fileNameShown(std::move(fileNameShown)) {
+      m_decoderCheck(std::move(decoderCheck)), m_fileNameShown(std::move(fileNameShown)),
+      m_listGone(std::move(listGone)) {
     m_controls.view.position->setRange(0, 0);
     m_controls.speed->setRange(SpeedMinimum, SpeedMaximum);
     m_controls.speed->setValue(SpeedNormal);
@@ -43,6 +45,8 @@ PlaybackCommands::PlaybackCommands(PlaybackEngine& player, PlaybackControls cont
     m_positionTimer.setInterval(PositionTickMs);
     connect(&m_positionTimer, &QTimer::timeout, this, &PlaybackCommands::PositionTick);
     connect(&m_player, &PlaybackEngine::opened, this, &PlaybackCommands::OnOpened);
+    connect(m_controls.speed, &QAbstractSlider::valueChanged, this, &PlaybackCommands::ShowRate);
+    ShowRate();
 }
 
 void PlaybackCommands::SetControlBar(PlaybackView twins) {
@@ -59,6 +63,7 @@ void PlaybackCommands::SyncControlBar() {
         return;
     m_bar->volume->setValue(m_controls.view.volume->value());
     SetMuted(m_controls.view.mute->GetCheck());
+    ShowRate();
 }
 
 void PlaybackCommands::ForEachView(const std::function<void(const PlaybackView&)>& show) const {
@@ -68,8 +73,11 @@ void PlaybackCommands::ForEachView(const std::function<void(const PlaybackView&)
 }
 
 bool PlaybackCommands::OpenRecording(const QString& path) {
-    if (!m_decoderCheck())
+    if (!m_decoderCheck()) {
+        // Nothing plays, and the next try asks again.
+        StopPlayback();
         return false;
+    }
     if (!m_player.BeginOpen(path)) {
         ReportFailedOpen();
         return false;
@@ -92,6 +100,9 @@ void PlaybackCommands::OnOpened(bool ok) {
 }
 
 void PlaybackCommands::ReportFailedOpen() {
+    // A pulled card fails every row left: it is told once, by whoever let go of it.
+    if (m_listGone())
+        return;
     MessageBox::Tell(m_window, LoadLangString(StringId::CantPlayFile));
     Next();
 }
@@ -101,7 +112,7 @@ void PlaybackCommands::ShowOpened(const QString& path) {
     ShowLength(m_player.DurationMs());
     m_controls.view.fileName->hide();
     ShowFileName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
-    m_controls.speed->setValue(SpeedNormal);
+    // The rate stays as the user set it, for the whole list.
     m_controls.brightness->setValue(0);
     if (m_fileNameShown())
         m_controls.view.fileName->show();
@@ -136,6 +147,7 @@ void PlaybackCommands::PlayPause() {
 }
 
 void PlaybackCommands::StartPlaying() {
+    m_player.SetRate(RateForSpeedPosition(m_controls.speed->value()));
     m_player.Play();
     m_positionTimer.start();
     ShowPlayLook(true);
@@ -338,11 +350,10 @@ void PlaybackCommands::ShowPosition(qint64 positionMs, HeldThumb held) const {
 }
 
 void PlaybackCommands::FollowOpenRecording() {
-    if (m_currentIndex < 0)
-        return;
+    const QString& open = m_player.Opening() ? m_openingPath : m_openPath;
     m_currentIndex = -1;
-    for (int row = 0; row < m_list.ItemCount() && m_currentIndex < 0; ++row)
-        if (m_list.Row(row)->path == m_openPath)
+    for (int row = 0; row < m_list.ItemCount() && m_currentIndex < 0 && !open.isEmpty(); ++row)
+        if (m_list.Row(row)->path == open)
             m_currentIndex = row;
     m_list.RepaintRows();
 }
@@ -354,6 +365,7 @@ void PlaybackCommands::StopPlayback() {
     ShowPosition(0, HeldThumb::Moves);
     ShowTimes(0, 0);
     ShowFileName(QString());
+    m_openPath.clear();
     m_currentIndex = -1;
     ShowPlayLook(false);
     // No row plays any more; the panel's list is a window of its own and repaints apart.
@@ -400,4 +412,12 @@ void PlaybackCommands::ShowTimes(qint64 positionMs, qint64 lengthMs) const {
 
 void PlaybackCommands::ShowFileName(const QString& name) const {
     ForEachView([&name](const PlaybackView& view) { view.fileName->setText(name); });
+}
+
+void PlaybackCommands::ShowRate() const {
+    // What the engine plays at: it takes the slowest positions no slower than its least rate.
+    const QString rate = QString::number(PlaybackGraph::PlayedRate(
+                             RateForSpeedPosition(m_controls.speed->value()))) +
+                         QChar(0x00D7);
+    ForEachView([&rate](const PlaybackView& view) { view.rate->setText(rate); });
 }

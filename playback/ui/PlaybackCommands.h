@@ -24,6 +24,7 @@ struct PlaybackView {
     SkinLabel* elapsed;
     SkinLabel* total;
     SkinLabel* fileName;
+    SkinLabel* rate;
     // The mute button's looks with sound and without.
     ButtonLooks volumeLook;
     ButtonLooks mutedLook;
@@ -49,12 +50,17 @@ public:
 
     // decoderCheck runs before every open; false stops the open silently.
     // fileNameShown tells whether the file-name text belongs on screen in the current layout.
+    // listGone runs after an open failed: true when the card or folder of the list went away
+    // and the window has let go of it, so that no other row is tried.
     PlaybackCommands(PlaybackEngine& player, PlaybackControls controls, FileListView& list,
                      QWidget* window, std::function<bool()> decoderCheck,
-                     std::function<bool()> fileNameShown);
+                     std::function<bool()> fileNameShown, std::function<bool()> listGone);
 
-    // The list row whose recording is open, -1 for none.
+    // The list row whose recording is open, -1 for none: also while the open recording is not
+    // among the rows listed.
     int CurrentIndex() const { return m_currentIndex; }
+    // The open recording, empty for none; listed or not.
+    const QString& OpenPath() const { return m_openPath; }
     bool TimerRunning() const { return m_positionTimer.isActive(); }
 
     // From now on the full-screen bars' controls show playback too.
@@ -89,7 +95,7 @@ public:
     void OnSliderScroll(int controlId, int code, int position);
     void PositionTick();
     // The list was rebuilt under the open recording: its index follows it to its new row, or
-    // becomes -1 when it is no longer listed.
+    // becomes -1 while it is not listed; it plays on, and Next then opens the first row.
     void FollowOpenRecording();
     // Plays on from a time picked on the graph or the map; nothing without a recording.
     void SeekTo(qint64 positionMs);
@@ -124,6 +130,8 @@ private:
     void ShowTimes(qint64 positionMs, qint64 lengthMs) const;
     void ShowLength(qint64 lengthMs) const;
     void ShowFileName(const QString& name) const;
+    // The speed slider's rate, as "1.5×".
+    void ShowRate() const;
     void AtEndOfRecording(qint64 positionMs, qint64 lengthMs);
 
     PlaybackEngine& m_player;
@@ -133,6 +141,7 @@ private:
     QWidget* m_window;
     std::function<bool()> m_decoderCheck;
     std::function<bool()> m_fileNameShown;
+    std::function<bool()> m_listGone;
     QTimer m_positionTimer;
     int m_currentIndex = -1;
     QString m_openPath;    // of the open recording

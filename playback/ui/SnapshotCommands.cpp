@@ -1,8 +1,8 @@
 #include "playback/ui/SnapshotCommands.h"
 
-#include "library/RecordingEntry.h"
+#include "common/ChosenFolders.h"
+#include "common/NativePath.h"
 #include "library/ui/CardLibrary.h"
-#include "library/ui/FileListView.h"
 #include "library/ui/ReplaceQuestion.h"
 #include "playback/ImageFile.h"
 #include "playback/PlaybackEngine.h"
@@ -18,10 +18,10 @@
 #include <QImage>
 
 SnapshotCommands::SnapshotCommands(PlaybackEngine& player, VideoWindow& video,
-                                   const PlaybackCommands& playback, const FileListView& list,
-                                   const CardLibrary& library, QWidget* window)
-    : QObject(window), m_player(player), m_video(video), m_playback(playback), m_list(list),
-      m_library(library), m_window(window) {}
+                                   const PlaybackCommands& playback, const CardLibrary& library,
+                                   QWidget* window)
+    : QObject(window), m_player(player), m_video(video), m_playback(playback), m_library(library),
+      m_window(window) {}
 
 void SnapshotCommands::Capture() {
     const int state = m_player.State();
@@ -33,21 +33,23 @@ void SnapshotCommands::Capture() {
     if (!m_player.GrabFrame(frame))
         return;
     m_player.Pause();
-    const QString recording = m_list.ItemText(m_playback.CurrentIndex(), ColumnName);
-    const QString chosen = AskPath(SuggestSnapshotName(m_snapshotFolder, recording));
+    // The open recording's own name: it may not be listed under the filters now chosen.
+    const QString recording = DisplayName(QFileInfo(m_playback.OpenPath()).fileName());
+    // Numbered on from the snapshots already in the folder the dialog opens in.
+    const QString folder = ChosenFolders::StartFolder(ChosenFolders::Dialog::Snapshot);
+    const QString chosen = AskPath(folder, SuggestSnapshotName(folder, recording));
     if (!chosen.isEmpty())
         Save(frame, chosen);
     if (wasRunning)
         m_player.Play();
 }
 
-QString SnapshotCommands::AskPath(const QString& suggestion) const {
+QString SnapshotCommands::AskPath(const QString& folder, const QString& suggestion) const {
     QFileDialog dialog(m_window);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("jpeg file (*.jpg)"));
-    if (!m_snapshotFolder.isEmpty())
-        dialog.setDirectory(m_snapshotFolder);
+    dialog.setDirectory(folder);
     dialog.selectFile(suggestion);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
@@ -60,8 +62,7 @@ void SnapshotCommands::Save(const QImage& frame, const QString& chosenPath) {
     if (target != chosenPath && QFileInfo::exists(target) &&
         AskReplace(m_window, QFileInfo(target).fileName(), false) != ClashAnswer::Replace)
         return;
-    if (const QString folder = SnapshotFolderOf(target); !folder.isEmpty())
-        m_snapshotFolder = folder;
+    ChosenFolders::Remember(ChosenFolders::Dialog::Snapshot, SnapshotFolderOf(target));
     // Whole or not at all: a full disk leaves no half picture and keeps the one replaced.
     const QString failure = WriteImageFile(target, frame, "JPEG");
     if (failure.isEmpty())

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 
-class FileListView;
 class PlaybackEngine;
 class CardLibrary;
 class PlaybackCommands;
@@ -17,10 +16,8 @@ class SnapshotCommands : public QObject {
     Q_OBJECT
 public:
     SnapshotCommands(PlaybackEngine& player, VideoWindow& video, const PlaybackCommands& playback,
-                     const FileListView& list, const CardLibrary& library, QWidget* window);
+                     const CardLibrary& library, QWidget* window);
 
-    // The folder of the last snapshot saved in this run; empty before the first.
-    const QString& SnapshotFolder() const { return m_snapshotFolder; }
     bool Turned() const { return m_turned; }
 
     void Capture();
@@ -29,16 +26,14 @@ public:
     void OnRecordingOpened() { m_turned = false; }
 
 private:
-    // The path chosen in the save dialog, empty when cancelled.
-    QString AskPath(const QString& suggestion) const;
+    // The path chosen in the save dialog opened in `folder`, empty when cancelled.
+    QString AskPath(const QString& folder, const QString& suggestion) const;
     void Save(const QImage& frame, const QString& chosenPath);
 
     PlaybackEngine& m_player;
     VideoWindow& m_video;
     const PlaybackCommands& m_playback;
-    const FileListView& m_list;
     const CardLibrary& m_library;
     QWidget* m_window;
-    QString m_snapshotFolder;
     bool m_turned = false;
 };

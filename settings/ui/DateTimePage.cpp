@@ -1,5 +1,6 @@
 #include "settings/ui/DateTimePage.h"
 
+#include "common/LogCategories.h"
 #include "resources/LocalizedStrings.h"
 #include "settings/DateTimeFields.h"
 #include "settings/ui/SettingsControlIds.h"
@@ -109,7 +110,7 @@ void DateTimePage::OnGpsSyncOn() {
     EnableZone(true);
     const std::optional<int> offset = m_pcZone();
     if (!offset)
-        qWarning("GTZI failed (%d)", 0); // the system gives no error code of its own
+        qCWarning(lcSettings, "GTZI failed (%d)", 0); // the system gives no error code of its own
     ShowZone(offset ? ZoneIndexOfOffset(*offset) : 0);
 }
 

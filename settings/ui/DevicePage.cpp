@@ -234,12 +234,16 @@ void DevicePage::OnFocusChanged(QWidget* old, QWidget* now) {
         this, [this, now = QPointer<QWidget>(now)] { CheckPassword(now); }, Qt::QueuedConnection);
 }
 
-void DevicePage::CheckPassword(QWidget* focusedNow) {
+bool DevicePage::PasswordLengthFits() const {
     const qsizetype length = m_password->text().size();
-    if (length == 0 || (length >= ShortestPassword && length <= MaxWifiPasswordLength))
-        return;
-    // Leaving the program (no focus in it) is not a move within the page.
-    if (!focusedNow || focusedNow == m_changeInput.off)
+    return length == 0 || (length >= ShortestPassword && length <= MaxWifiPasswordLength);
+}
+
+void DevicePage::CheckPassword(QWidget* focusedNow) {
+    // Leaving the program (no focus in it) is not a move within the page; a field that has the
+    // focus back was refused already, by a save that came before this check.
+    if (PasswordLengthFits() || !focusedNow || focusedNow == m_changeInput.off ||
+        m_password->hasFocus())
         return;
     if (focusedNow == m_showPassword.on) {
         ShowPassword(true);
@@ -248,10 +252,24 @@ void DevicePage::CheckPassword(QWidget* focusedNow) {
         ShowPassword(false);
         m_showPassword.Set(false);
     } else {
-        MessageBox::Tell(this, LoadLangString(StringId::PasswordRule));
+        return RefusePassword();
     }
     m_password->setFocus();
     m_password->end(false);
+}
+
+void DevicePage::RefusePassword() {
+    MessageBox::Tell(this, LoadLangString(StringId::PasswordRule));
+    m_password->setFocus();
+    m_password->end(false);
+}
+
+bool DevicePage::AcceptInput() {
+    // Save may come before the focus check does: a press and its release delivered together.
+    if (!m_changeInput.IsOn() || PasswordLengthFits())
+        return true;
+    RefusePassword();
+    return false;
 }
 
 void DevicePage::LoadPage(const SettingsRecord& record, int) {

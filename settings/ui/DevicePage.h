@@ -20,6 +20,7 @@ public:
     void LoadPage(const SettingsRecord& record, int loadedFiles) override;
     void CollectPage(SettingsRecord& record) const override;
     void SetDefaults() override;
+    bool AcceptInput() override;
 
     // The last name of the field that began with the camera's prefix.
     const QString& LastGoodName() const { return m_lastGoodName; }
@@ -31,6 +32,9 @@ private:
     void OnNameChanged(const QString& text);
     void OnFocusChanged(QWidget* old, QWidget* now);
     void CheckPassword(QWidget* focusedNow);
+    bool PasswordLengthFits() const;
+    // Says what a password must be and puts the cursor back at its end.
+    void RefusePassword();
 
     QString m_lastGoodName;
     TwoWaySwitch m_changeInput;

@@ -183,6 +183,9 @@ void SettingsDialog::InitializePages() {
 int SettingsDialog::SaveSettings() {
     if (m_driveRoot.isEmpty())
         return SaveSettingsResult::NoCard;
+    for (SettingsPage* page : m_pages)
+        if (page && !page->AcceptInput())
+            return SaveSettingsResult::Refused;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString path = m_driveRoot + SettingPcmIni;
     SettingsRecord collected = CollectPages();
@@ -214,8 +217,9 @@ void SettingsDialog::OnCloseSettings() {
     // A window that found no card has no pages to ask about.
     if (m_pages[DateTimeTab] &&
         RecordsDiffer(CollectPages(), m_settings.Record(SettingsSlot::First)) &&
-        MessageBox::AskOkCancel(this, LoadLangString(StringId::SaveSettingsQuestion)))
-        SaveSettings();
+        MessageBox::AskOkCancel(this, LoadLangString(StringId::SaveSettingsQuestion)) &&
+        SaveSettings() == SaveSettingsResult::Refused)
+        return; // open, with the page showing what to mend
     SkinDialog::reject();
 }
 

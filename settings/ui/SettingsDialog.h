@@ -16,6 +16,7 @@ namespace SaveSettingsResult {
 constexpr int Saved = 0;            // setting_pcm.ini written and read back as the reference
 constexpr int NoCard = -1;          // no card folder known
 constexpr int NothingWritten = -10; // nothing changed, or the file could not be written
+constexpr int Refused = -20;        // a page holds what it refuses, and has said so
 } // namespace SaveSettingsResult
 
 // The settings window: the camera's configuration from the card on six pages behind six tabs,

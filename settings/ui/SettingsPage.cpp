@@ -51,6 +51,10 @@ void SettingsPage::CollectPage(SettingsRecord&) const {}
 
 void SettingsPage::SetDefaults() {}
 
+bool SettingsPage::AcceptInput() {
+    return true;
+}
+
 SkinLabel* SettingsPage::Label(int id, const QRect& rect, const QString& text) {
     auto* label = new SkinLabel(this, id, rect, text);
     m_designRects.insert(label, rect);
@@ -133,7 +137,6 @@ void SettingsPage::KeepTextsClearOfControls() {
                label->FontHeight() > MinFontHeight)
             label->SetFontHeight(label->FontHeight() - 1);
         FitText(label);
-        qDebug() << label->text() << rect << room << halfRoom << label->FontHeight();
     }
 }
 

@@ -55,6 +55,8 @@ public:
     virtual void CollectPage(SettingsRecord& record) const;
     // Puts every control to its default value.
     virtual void SetDefaults();
+    // Before a save: false, once the page has said why, when it holds what it would refuse.
+    virtual bool AcceptInput();
 
     // Narrows each text that would run under a control to its right, so that it wraps before
     // it: the rectangles are made for English in another font. Called once the controls stand.

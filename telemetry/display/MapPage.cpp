@@ -1,7 +1,11 @@
 #include "telemetry/display/MapPage.h"
 
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QUrlQuery>
 
 namespace MapPage {
 
@@ -24,8 +28,14 @@ QString PageFile() {
 }
 
 QUrl PageUrl(quint16 language) {
+    QString offline = StringTable::Lookup(language, StringId::MapTilesOffline);
+    if (offline.isEmpty())
+        offline = StringTable::Lookup(StringTable::English, StringId::MapTilesOffline);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("language"), LanguageCode(language));
+    query.addQueryItem(QStringLiteral("offline"), offline);
     QUrl url = QUrl::fromLocalFile(PageFile());
-    url.setQuery(QStringLiteral("language=") + LanguageCode(language));
+    url.setQuery(query);
     return url;
 }
 

@@ -13,7 +13,8 @@ QString LanguageCode(quint16 language);
 // page out the same way, so the program finds it there too.
 QString PageFile();
 
-// The page with the language as its query: MapView.htm?language=xx.
+// The page with the language and the words for a map without tiles, in that language, as its
+// query: MapView.htm?language=xx&offline=....
 QUrl PageUrl(quint16 language);
 
 } // namespace MapPage

@@ -1,5 +1,6 @@
 #include "telemetry/ui/MapView.h"
 
+#include "common/LogCategories.h"
 #include "telemetry/display/MapScript.h"
 #include "telemetry/ui/MapBrowser.h"
 #include "telemetry/ui/MapBrowserLoader.h"
@@ -37,7 +38,7 @@ bool MapView::CreateBrowser() {
 }
 
 void MapView::ShowBrowserError(const QString& error) {
-    qWarning("The map cannot be shown: %s", qUtf8Printable(error));
+    qCWarning(lcTelemetry, "The map cannot be shown: %s", qUtf8Printable(error));
     if (findChild<QLabel*>())
         return;
     auto* label = new QLabel(tr("The map cannot be shown: %1").arg(error), this);

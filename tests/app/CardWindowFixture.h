@@ -2,6 +2,8 @@
 
 #include "app/ControlIds.h"
 #include "app/MainWindow.h"
+#include "common/ChosenFolders.h"
+#include "common/ProgramSettings.h"
 #include "library/FakeDriveProvider.h"
 #include "library/ui/FileListView.h"
 #include "playback/NullAudioOutput.h"
@@ -46,6 +48,8 @@ protected:
     explicit CardWindowFixture(CardWindowSetup setup = {}) : setup(setup) {}
 
     void SetUp() override {
+        // Each test starts as a first run would, as far as folder dialogs go.
+        ProgramSettings().remove(QLatin1String(ChosenFolders::Group));
         if (setup.card != CardWindowSetup::NoCard)
             OpenWindow(CardRoot());
     }
@@ -59,8 +63,8 @@ protected:
     void OpenWindow(const QString& root) {
         window.reset();
         window = std::make_unique<MainWindow>(
-            root, &drives, [] { return std::make_unique<NullAudioOutput>(); },
-            [] { return false; });
+            root, &drives, [] { return std::make_unique<NullAudioOutput>(); }, [] { return false; },
+            playbackPieces);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->LibraryRoot() == root; }));
@@ -104,6 +108,8 @@ protected:
 
     const CardWindowSetup setup;
     FakeDriveProvider drives;
+    // What of FFmpeg the window finds installed; a test may take a piece away before SetUp.
+    std::function<PlaybackPieces()> playbackPieces = ProbePlaybackPieces;
     std::unique_ptr<MainWindow> window;
 
 private:

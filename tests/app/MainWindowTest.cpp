@@ -40,6 +40,7 @@ TEST_F(MainWindowTest, PlacesEveryControlOfTheWindowedLayout) {
         {ControlId::Mute, {451, 581, 22, 16}},
         {ControlId::PositionSlider, {30, 474, 391, 20}},
         {ControlId::SpeedSlider, {477, 544, 179, 15}},
+        {ControlId::Rate, {658, 544, 32, 15}},
         {ControlId::VolumeSlider, {477, 582, 179, 15}},
         {ControlId::BrightnessSlider, {477, 620, 179, 15}},
         {ControlId::ElapsedTime, {40, 494, 50, 13}},

@@ -1,6 +1,10 @@
+#include "app/DecoderAlertDialog.h"
 #include "app/MainWindowLayout.h"
+#include "app/fullscreen/FullScreenLayout.h"
 #include "library/ui/DriveDialog.h"
 #include "playback/ui/PlaybackCommands.h"
+#include "resources/LocalizedStrings.h"
+#include "resources/StringIds.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinLabel.h"
 #include "skin/SkinSlider.h"
@@ -238,11 +242,11 @@ TEST_F(PlaybackWindow, VolumeZeroMutesAndUnmutingKeepsTheSlider) {
     EXPECT_EQ(volume->value(), 30);
 }
 
-TEST_F(PlaybackWindow, OpeningResetsSpeedAndBrightness) {
+TEST_F(PlaybackWindow, OpeningResetsTheBrightnessAndKeepsTheRate) {
     Control<QAbstractSlider>(ControlId::SpeedSlider)->setValue(8);
     Control<QAbstractSlider>(ControlId::BrightnessSlider)->setValue(-100);
     DoubleClickRow(2);
-    EXPECT_EQ(Control<QAbstractSlider>(ControlId::SpeedSlider)->value(), 5);
+    EXPECT_EQ(Control<QAbstractSlider>(ControlId::SpeedSlider)->value(), 8);
     EXPECT_EQ(Control<QAbstractSlider>(ControlId::BrightnessSlider)->value(), 0);
 }
 
@@ -293,6 +297,124 @@ TEST_F(PlaybackWindow, LoadsTheTelemetryOfTheOpenedRecording) {
     for (const GSensorSample& sample : window->Telemetry().Samples())
         strongest = std::max(strongest, std::abs(sample.x));
     EXPECT_EQ(strongest, 120); // the Event recording's jolt, clamped
+}
+
+TEST_F(PlaybackWindow, ThePlayingRowFollowsItsRecordingAcrossTheKindTabs) {
+    const auto rowOf = [this](const QString& path) {
+        for (int row = 0; row < List()->ItemCount(); ++row)
+            if (Path(row) == path)
+                return row;
+        return -1;
+    };
+    const auto rowNamed = [this](const char* code) {
+        for (int row = 0; row < List()->ItemCount(); ++row)
+            if (Name(row).contains(code))
+                return row;
+        return -1;
+    };
+    const int eventRow = rowNamed("_EVT.");
+    const QString event = Path(eventRow);
+    const QString normal = Path(rowNamed("_NOR."));
+    DoubleClickRow(eventRow);
+    Key(Qt::Key_Space);
+    ASSERT_EQ(State(), PlaybackGraph::Paused);
+
+    Click(ControlId::KindEvent);
+    EXPECT_EQ(window->CurrentIndex(), rowOf(event));
+    Click(ControlId::KindNormal);
+    EXPECT_EQ(window->CurrentIndex(), -1) << "the paused recording is not listed here";
+    EXPECT_EQ(State(), PlaybackGraph::Paused);
+    EXPECT_EQ(Control<SkinLabel>(ControlId::FileName)->text(), QFileInfo(event).fileName());
+
+    Click(ControlId::Next);
+    EXPECT_EQ(window->CurrentIndex(), 0);
+    EXPECT_EQ(Path(0), normal);
+    EXPECT_EQ(Control<SkinLabel>(ControlId::FileName)->text(), Name(0));
+    Key(Qt::Key_Space);
+    Click(ControlId::KindAll);
+    EXPECT_EQ(window->CurrentIndex(), rowOf(normal));
+}
+
+TEST_F(PlaybackWindow, TheRateStandsBesideItsSliderAndStaysForTheNextRecording) {
+    auto* speed = Control<SkinSlider>(ControlId::SpeedSlider);
+    auto* rate = Control<SkinLabel>(ControlId::Rate);
+    auto* barRate = Control<SkinLabel>(ControlBarId::Rate);
+    int barWidth = 0;
+    for (const auto& placement : FullScreenLayout::ControlBarPlacements(QSize(1280, 720)))
+        if (placement.controlId == ControlBarId::Rate)
+            barWidth = placement.rect.width();
+    EXPECT_EQ(rate->text(), "1×");
+    const std::pair<int, const char*> cases[] = {{1, "0.5×"}, {2, "0.5×"},  {3, "0.6×"},
+                                                 {4, "0.8×"}, {5, "1×"},    {6, "1.25×"},
+                                                 {7, "1.5×"}, {8, "1.75×"}, {9, "2×"}};
+    for (const auto& [position, shown] : cases) {
+        speed->setValue(position);
+        EXPECT_EQ(rate->text(), shown);
+        EXPECT_EQ(barRate->text(), shown);
+        EXPECT_LE(QFontMetrics(rate->font()).horizontalAdvance(rate->text()), rate->width())
+            << shown;
+        EXPECT_LE(QFontMetrics(barRate->font()).horizontalAdvance(barRate->text()), barWidth)
+            << shown;
+    }
+    EXPECT_FALSE(rate->geometry().intersects(speed->geometry()));
+
+    speed->setValue(7);
+    DoubleClickRow(0);
+    EXPECT_FLOAT_EQ(window->Player().Graph()->Rate(), 1.5f);
+    Click(ControlId::Next);
+    EXPECT_EQ(window->CurrentIndex(), 1);
+    EXPECT_EQ(speed->value(), 7);
+    EXPECT_EQ(rate->text(), "1.5×");
+    EXPECT_FLOAT_EQ(window->Player().Graph()->Rate(), 1.5f);
+}
+
+// A card of the test's own, which it pulls.
+class PulledCard : public CardWindowFixture {
+protected:
+    PulledCard()
+        : CardWindowFixture({.card = CardWindowSetup::CopyOfMadeCard, .perDay = 3, .seconds = 1}) {}
+};
+
+TEST_F(PulledCard, StopsOnceSaysWhichCardWentAndEmptiesTheList) {
+    MessageBoxes messages;
+    const QString root = window->LibraryRoot();
+    ASSERT_TRUE(QDir(root).removeRecursively());
+    DoubleClickRow(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.texts.isEmpty(); }));
+    EXPECT_EQ(messages.texts, QStringList{LoadLangString(StringId::LibraryGone).arg(root)});
+    EXPECT_EQ(List()->ItemCount(), 0);
+    EXPECT_EQ(window->CurrentIndex(), -1);
+    EXPECT_TRUE(window->LibraryRoot().isEmpty());
+    EXPECT_EQ(State(), PlaybackGraph::Empty);
+}
+
+// An installation without the H.264 decoder.
+class WindowWithoutDecoder : public PlaybackWindow {
+protected:
+    WindowWithoutDecoder() {
+        playbackPieces = [] { return PlaybackPieces{false, true, true}; };
+    }
+};
+
+TEST_F(WindowWithoutDecoder, ARefusedOpenLeavesNothingPlayingAndAsksAgain) {
+    int asked = 0;
+    const auto cancel = [&asked](DecoderAlertDialog* dialog) {
+        ++asked;
+        dialog->reject();
+    };
+    AnswerModal<DecoderAlertDialog>(cancel);
+    DoubleClickRow(1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(window->CurrentIndex(), -1);
+    EXPECT_EQ(State(), PlaybackGraph::Empty);
+    EXPECT_EQ(Control(ControlId::PlayPause)->toolTip(), "Play");
+
+    AnswerModal<DecoderAlertDialog>(cancel);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(asked, 2) << "Space on the selected row tries to open it again";
+    EXPECT_EQ(window->CurrentIndex(), -1);
+    EXPECT_EQ(Control(ControlId::PlayPause)->toolTip(), "Play");
+    EXPECT_TRUE(messages.texts.isEmpty());
 }
 
 } // namespace

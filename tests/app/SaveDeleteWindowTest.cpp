@@ -281,6 +281,94 @@ TEST_F(SaveDeleteWindow, OffersARepairedCopyOfAnMp4TheCameraDidNotFinish) {
     }
 }
 
+// The user's videos folder lies in a home of the test's own.
+TEST_F(SaveDeleteWindow, FolderDialogsStartInTheVideosFolderThenWhereTheUserLastChose) {
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkpath("Videos"));
+    const QString videos = QDir(home.filePath("Videos")).absolutePath();
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    MessageBoxes boxes;
+    Mark({1});
+    SaveTo(destination.path());
+    EXPECT_EQ(offeredFolder, videos);
+
+    // The list's folder dialog keeps a memory of its own.
+    QString listOffered;
+    AnswerModal<QFileDialog>([&](QFileDialog* browser) {
+        listOffered = browser->directory().absolutePath();
+        browser->reject();
+    });
+    Click(ControlId::FolderToggle);
+    EXPECT_EQ(listOffered, videos);
+
+    // The next start of the program remembers the folder saved to.
+    OpenWindow(CardRoot());
+    Mark({1});
+    QTemporaryDir other;
+    SaveTo(other.path());
+    EXPECT_EQ(offeredFolder, QDir(destination.path()).absolutePath());
+    qputenv("HOME", realHome);
+}
+
+// The result is read for longer than the progress window waits before it shows itself.
+TEST_F(SaveDeleteWindow, TheProgressWindowIsGoneWhileTheResultIsRead) {
+    Mark({1});
+    // The box is shown for real, its own event loop running, as the user reads it.
+    const MessageBox::Answerer previous =
+        MessageBox::SetAnswerer([](const QMessageBox&) { return std::nullopt; });
+    bool progressShown = true;
+    AnswerModal<QMessageBox>([&](QMessageBox* box) {
+        questions << box->text();
+        QTest::qWait(2 * SaveRun::MomentMs);
+        progressShown = false;
+        for (const QProgressDialog* progress : window->findChildren<QProgressDialog*>())
+            progressShown = progressShown || progress->isVisible();
+        EXPECT_EQ(QApplication::activeModalWidget(), box);
+        box->button(QMessageBox::Ok)->click();
+    });
+    SaveTo(destination.path());
+    MessageBox::SetAnswerer(previous);
+    EXPECT_EQ(questions, QStringList{"Recordings saved: 1\nFolder: " + destination.path()});
+    EXPECT_FALSE(progressShown);
+}
+
+// A stand-in xdg-open on the PATH plays the desktop: one without a file manager for folders
+// (xdg-open's exit code 3, "a required tool could not be found"), and one with.
+TEST_F(SaveDeleteWindow, OpenFolderSaysWhenNoFileManagerCanShowIt) {
+    QTemporaryDir bin;
+    const QString opened = bin.filePath("opened");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + path);
+    Mark({1});
+    for (const int exitCode : {3, 0}) {
+        QFile script(bin.filePath("xdg-open"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(QStringLiteral(
+                         "#!/bin/sh\nprintf %s \"$1\" > '%1.part' && mv '%1.part' '%1'\nexit %2\n")
+                         .arg(opened)
+                         .arg(exitCode)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+        QFile::remove(opened);
+        QTemporaryDir folder;
+        MessageBoxes boxes(QMessageBox::Open); // the save's result: Open folder
+        SaveTo(folder.path());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(opened); })) << exitCode;
+        EXPECT_EQ(Read(opened), folder.path().toUtf8());
+        if (exitCode != 0) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 2; }));
+            EXPECT_EQ(boxes.texts[1],
+                      "The folder could not be opened: no file manager is installed.\n" +
+                          folder.path());
+        } else {
+            EXPECT_FALSE(QTest::qWaitFor([&] { return boxes.texts.size() > 1; }, 1000));
+        }
+    }
+    qputenv("PATH", path);
+}
+
 TEST_F(SaveDeleteWindow, CancelOnTheProgressStopsTheSaveAndSaysWhatWasSaved) {
     Mark({1, 2, 3});
     const QString old = destination.filePath(Name(2));

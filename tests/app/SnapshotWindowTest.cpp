@@ -105,6 +105,15 @@ TEST_F(SnapshotWindow, CaptureWhileRunningResumesAfterTheDialogAlsoWhenCancelled
     EXPECT_TRUE(QFile::exists(folder.filePath("shot.jpg")));
 }
 
+TEST_F(SnapshotWindow, TheNameOfferedIsTheOpenRecordingsAlsoWhenAFilterHidesIt) {
+    OpenRecording(false);
+    const QString base = Name(0).chopped(4);
+    Click(ControlId::KindMotion);
+    ASSERT_NE(Name(0).chopped(4), base);
+    Capture({}, {});
+    EXPECT_EQ(offeredName, base + "_001.jpg");
+}
+
 TEST_F(SnapshotWindow, RotateTurnsThePictureAndTheSnapshotUntilTheNextOpen) {
     Click(ControlId::Rotate); // nothing open: nothing to turn
     OpenRecording(false);

@@ -31,8 +31,10 @@ grep -q "release version=\"$version\"" "$prefix/share/metainfo/$app_id.metainfo.
     fail "the metainfo does not name release $version"
 # The map page, found beside the moved program, and the Leaflet it loads from the system.
 page=$("$prefix/bin/karvenna-cli" map-page 1041)
-[ "$page" = "file://$prefix/share/karvenna/MapView.htm?language=ja" ] ||
-    fail "the installed program looks for its map page at $page"
+case "$page" in
+"file://$prefix/share/karvenna/MapView.htm?language=ja&"*) ;;
+*) fail "the installed program looks for its map page at $page" ;;
+esac
 for script in $(grep -o 'file:///usr/share/javascript/[^"]*' "$prefix/share/karvenna/MapView.htm"); do
     [ -s "${script#file://}" ] || fail "the map page loads ${script#file://}, which is missing"
 done

@@ -222,6 +222,36 @@ TEST(PlaybackCli, APowerCutRecordingPlaysToItsEndAndSeeksExactly) {
     EXPECT_EQ(played.Lines().last().toInt(), ClipMs);
 }
 
+// A frame's exact start shows that frame, also where the AVI gives no presentation times and
+// B-frames come out of the decoder frames late (30 frames a second: 100 ms is frame 3).
+TEST(PlaybackCli, GrabAtAFramesExactStartShowsThatFrame) {
+    const QString out = Clips().folder + "/exact-start.jpg";
+    for (const QString& clip : {Clips().aviThirtyFps, Clips().mp4ThirtyFps}) {
+        for (const auto& [ms, frame] :
+             {std::pair{100, 3}, {1000, 30}, {1010, 30}, {1200, 36}, {1300, 39}}) {
+            const CliResult result = RunCli({"grab", clip, "--at", QString::number(ms), "-o", out});
+            ASSERT_EQ(result.exitCode, 0) << result.error.toStdString();
+            QImage image;
+            ASSERT_TRUE(image.load(out, "JPEG"));
+            EXPECT_EQ(FrameCode::Read(image), frame) << clip.toStdString() << " at " << ms;
+        }
+    }
+}
+
+// A script reads the positions through a pipe while the recording still plays.
+TEST(PlaybackCli, PlayHandsEachPositionOnAsItIsPrinted) {
+    QProcess cli;
+    cli.start(qEnvironmentVariable("KARVENNA_CLI"),
+              {"play", Clips().videoOnly, "--rate", "0.5", "--volume", "0"});
+    ASSERT_TRUE(cli.waitForReadyRead(60000));
+    cli.kill();
+    cli.waitForFinished();
+    const QStringList lines =
+        QString::fromUtf8(cli.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_LT(lines.last().toInt(), ClipMs) << "the first line came only at the end";
+}
+
 TEST(PlaybackCli, PlayRunsToTheEndPrintingThePosition) {
     const CliResult result = RunCli({"play", Clips().videoOnly, "--rate", "2"});
     ASSERT_EQ(result.exitCode, 0) << result.error.toStdString();

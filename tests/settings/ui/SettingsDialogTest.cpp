@@ -10,6 +10,7 @@
 #include "tests/settings/DefaultSettings.h"
 #include "tests/settings/ui/SettingsUiTestSupport.h"
 
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -164,12 +165,56 @@ TEST_F(SettingsDialogTest, SaveWritesTheChangeAndTakesItAsTheReference) {
     EXPECT_FALSE(dialog->ChangesWaiting());
 }
 
+// Only the program's own categories may speak, and opening the window has nothing to say.
+TEST_F(SettingsDialogTest, OpensWithoutAWordOnStandardError) {
+    static QStringList printed;
+    printed.clear();
+    card->Write("setting.ini", DefaultSettingsFile);
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            // The test's platform notes what it cannot do (window masks); a desktop's does not.
+            if (!text.startsWith("This plugin does not support"))
+                printed << text;
+        });
+    Open();
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(printed, QStringList{});
+}
+
 TEST_F(SettingsDialogTest, CardWithNeitherFileGetsTheDefaultsWrittenWithItsConfigFolder) {
     Open();
     EXPECT_EQ(messages->texts, QStringList{"Initialize all settings."});
     Click(SettingsDialogId::Save);
     EXPECT_EQ(messages->texts, (QStringList{"Initialize all settings.", "Saved"}));
     EXPECT_EQ(card->Read("setting_pcm.ini"), DefaultSettingsFileWithAccessPoint());
+}
+
+// QTest's click delivers the press and the release together, as synthetic clicks and touchpad
+// taps may: Save comes before the check of the field the press left.
+TEST_F(SettingsDialogTest, SaveRefusesAPasswordOfTheWrongLengthStraightFromItsField) {
+    const QString rule =
+        "Your name must be 9-24 characters and password must be 8-16 numbers or characters.";
+    Open();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    Click(SettingsDialogId::TabDevice);
+    auto* password = Find<QLineEdit>(DevicePageId::PasswordField);
+    password->setFocus(Qt::MouseFocusReason);
+    password->selectAll();
+    QTest::keyClicks(password, "12345");
+    Click(SettingsDialogId::Save);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages->texts, (QStringList{"Initialize all settings.", rule}));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(password->hasFocus());
+    EXPECT_FALSE(QFile::exists(card->ConfigFile("setting_pcm.ini")));
+
+    QTest::keyClicks(password, "678");
+    Click(SettingsDialogId::Save);
+    EXPECT_EQ(messages->texts, (QStringList{"Initialize all settings.", rule, "Saved"}));
+    EXPECT_TRUE(card->Read("setting_pcm.ini")
+                    .contains("vk_wifi_ap_pwd=" + EncodeWifiPassword("12345678")->toLatin1()));
 }
 
 TEST_F(SettingsDialogTest, CloseAsksAboutAChangeAndSavesOnlyOnOk) {

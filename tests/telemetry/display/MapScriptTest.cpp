@@ -1,8 +1,11 @@
 #include "telemetry/display/MapScript.h"
 
+#include "resources/StringIds.h"
+#include "resources/StringTable.h"
 #include "telemetry/display/MapPage.h"
 #include "tests/telemetry/display/TelemetryFixture.h"
 
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,18 +83,23 @@ TEST(MapScript, HandsThePageTheWholeTrackOnTheTripsTime) {
               "DrawTrack([[36,126,1000,0],[-36,-126,3000,0],[-36,-126,63000,1]], 1)");
 }
 
-TEST(MapPage, NamesTheLanguageInTheQuery) {
+TEST(MapPage, NamesTheLanguageAndTheWordsForAMapWithoutTilesInTheQuery) {
     const struct {
         quint16 language;
-        const char* query;
-    } cases[] = {{1041, "language=ja"},
-                 {1049, "language=ru"},
-                 {1042, "language=ko"},
-                 {1033, "language=en"},
-                 {2052, "language=en"}};
+        const char* code;
+        quint16 wordsIn;
+    } cases[] = {{1041, "ja", 1041},
+                 {1049, "ru", 1049},
+                 {1042, "ko", 1042},
+                 {1033, "en", 1033},
+                 {2052, "en", 1033}};
     for (const auto& c : cases) {
         const QUrl url = MapPage::PageUrl(c.language);
-        EXPECT_EQ(url.query(), c.query) << c.language;
+        const QUrlQuery query(url);
+        EXPECT_EQ(query.queryItemValue("language"), c.code) << c.language;
+        EXPECT_EQ(query.queryItemValue("offline", QUrl::FullyDecoded),
+                  StringTable::Lookup(c.wordsIn, StringId::MapTilesOffline))
+            << c.language;
         EXPECT_TRUE(url.path().endsWith("/MapView.htm")) << url.path().toStdString();
     }
 }

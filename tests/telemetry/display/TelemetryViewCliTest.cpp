@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
+#include <QUrlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,7 +87,7 @@ TEST(MapPageCli, FindsThePageBesideTheProgram) {
     const CliResult result = RunCli({"map-page", "1041"});
     ASSERT_EQ(result.exitCode, 0) << result.error.toStdString();
     const QUrl url(result.Text().trimmed());
-    EXPECT_EQ(url.query(), "language=ja");
+    EXPECT_EQ(QUrlQuery(url).queryItemValue("language"), "ja");
     EXPECT_TRUE(QFileInfo(url.toLocalFile()).isFile()) << url.toLocalFile().toStdString();
 }
 

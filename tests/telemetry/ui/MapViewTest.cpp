@@ -95,6 +95,16 @@ TEST_F(MapViewTest, LoadsWithoutNetworkAndShowsAPlainBackground) {
                 .toBool();
         },
         PageTimeoutMs));
+    // Without tiles the map says why, once, and credits no tiles.
+    const QJsonObject shown = Evaluate(
+        "{notices: Array.from(document.querySelectorAll('.offline-notice'))"
+        "   .filter(function (n) { return getComputedStyle(n).display !== 'none'; })"
+        "   .map(function (n) { return n.textContent; }),"
+        " credits: Array.from(document.querySelectorAll('.leaflet-control-attribution'))"
+        "   .filter(function (n) { return getComputedStyle(n).display !== 'none'; }).length}");
+    EXPECT_EQ(shown["notices"].toArray(),
+              QJsonArray{"map tiles need an internet connection; the track is shown without them"});
+    EXPECT_EQ(shown["credits"].toInt(), 0);
 }
 
 TEST_F(MapViewTest, DrawCurrentMovesTheMarker) {
