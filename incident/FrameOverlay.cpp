@@ -11,6 +11,8 @@ namespace {
 
 constexpr double KilometresPerMile = 1.609344;
 const QString Missing = QStringLiteral("-");
+const QString NoSpeed = QStringLiteral("---");
+const QString NoGps = QStringLiteral("no GPS");
 
 // A name with a comma or a quote is quoted, as CSV readers expect.
 QString CsvField(const QString& text) {
@@ -28,9 +30,8 @@ QString Degrees(double nmeaValue) {
 FrameOverlay MakeFrameOverlay(const TelemetryMoment& moment, SpeedUnit unit) {
     FrameOverlay overlay{moment.cameraTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")),
                          Missing,
-                         Missing,
-                         unit == SpeedUnit::MilesPerHour ? QStringLiteral("mph")
-                                                         : QStringLiteral("km/h"),
+                         NoSpeed,
+                         NoGps,
                          Missing,
                          Missing,
                          Missing,
@@ -39,9 +40,10 @@ FrameOverlay MakeFrameOverlay(const TelemetryMoment& moment, SpeedUnit unit) {
     if (moment.fix) {
         if (const std::optional<QDateTime> utc = FixUtc(*moment.fix))
             overlay.gpsUtc = utc->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        const double speed = unit == SpeedUnit::MilesPerHour ? moment.fix->speed / KilometresPerMile
-                                                             : moment.fix->speed;
-        overlay.speed = QString::number(qint64(speed));
+        const bool miles = unit == SpeedUnit::MilesPerHour;
+        overlay.speed = QString::number(
+            qint64(miles ? moment.fix->speed / KilometresPerMile : moment.fix->speed));
+        overlay.unit = miles ? QStringLiteral("mph") : QStringLiteral("km/h");
         overlay.latitude = Degrees(moment.fix->latitude);
         overlay.longitude = Degrees(moment.fix->longitude);
     }
@@ -55,28 +57,31 @@ FrameOverlay MakeFrameOverlay(const TelemetryMoment& moment, SpeedUnit unit) {
 
 QImage RenderFrameOverlay(const FrameOverlay& overlay, QSize frameSize) {
     const QStringList lines = {
-        overlay.cameraTime,
-        QStringLiteral("GPS %1 UTC").arg(overlay.gpsUtc),
-        QStringLiteral("%1 %2").arg(overlay.speed, overlay.unit),
-        QStringLiteral("G x %1  y %2  z %3").arg(overlay.gx, overlay.gy, overlay.gz),
-        QStringLiteral("%1, %2").arg(overlay.latitude, overlay.longitude),
+        QStringLiteral("%1   GPS %2 UTC   %3 %4")
+            .arg(overlay.cameraTime, overlay.gpsUtc, overlay.speed, overlay.unit),
+        QStringLiteral("G x %1  y %2  z %3   %4, %5")
+            .arg(overlay.gx, overlay.gy, overlay.gz, overlay.latitude, overlay.longitude),
     };
     QFont font(QStringLiteral("Noto Sans"));
     font.setPixelSize(std::max(8, frameSize.height() / 24));
     font.setBold(true);
-    const QFontMetrics metrics(font);
     const int margin = std::max(2, frameSize.height() / 60);
-    int width = 0;
-    for (const QString& line : lines)
-        width = std::max(width, metrics.horizontalAdvance(line));
-    const QRect box(margin, margin, width + 2 * margin,
-                    metrics.height() * int(lines.size()) + margin);
-    QImage image(box.bottomRight().x() + 1, box.bottomRight().y() + 1,
+    // A picture too narrow for the lines gets a smaller font rather than cut values.
+    for (;;) {
+        const QFontMetrics metrics(font);
+        int width = 0;
+        for (const QString& line : lines)
+            width = std::max(width, metrics.horizontalAdvance(line));
+        if (width + 4 * margin <= frameSize.width() || font.pixelSize() <= 6)
+            break;
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    const QFontMetrics metrics(font);
+    QImage image(frameSize.width(), metrics.height() * int(lines.size()) + 2 * margin,
                  QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    image.fill(QColor(0, 0, 0, 150));
     QPainter painter(&image);
     painter.setFont(font);
-    painter.fillRect(box, QColor(0, 0, 0, 150));
     painter.setPen(Qt::white);
     for (int i = 0; i < lines.size(); ++i)
         painter.drawText(QPoint(2 * margin, margin + i * metrics.height() + metrics.ascent()),

@@ -70,5 +70,7 @@ constexpr int EventSensitivityTip = 637;
 constexpr int MoreEvents = 638;
 constexpr int UsualEvents = 639;
 constexpr int FewerEvents = 640;
+constexpr int PackFingerprint = 641;
+constexpr int NoGps = 642;
 constexpr int AppTitle = 57344;
 } // namespace StringId

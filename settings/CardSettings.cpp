@@ -2,11 +2,12 @@
 
 #include "common/LogCategories.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsKeys.h"
 #include "settings/WifiPassword.h"
 
 #include <QFile>
 
-int CardSettings::Read(SettingsSlot slot, const QString& path) {
+int CardSettings::Read(SettingsSlot slot, const QString& path, QSet<QByteArray>* keysHeld) {
     SettingsRecord& record = Record(slot);
     record.Reset();
     QFile file(path);
@@ -23,12 +24,17 @@ int CardSettings::Read(SettingsSlot slot, const QString& path) {
                 line.chop(1);
         }
         ParseSettingLine(std::string_view(line.constData(), size_t(line.size())), record);
+        if (const qsizetype equals = line.indexOf('='); keysHeld && equals > 0)
+            if (FindSettingKey(std::string_view(line.constData(), size_t(equals))))
+                keysHeld->insert(line.left(equals));
     }
     // A card pulled part-way must not pass half a configuration off as the device's.
     if (file.error() != QFileDevice::NoError) {
         qCInfo(lcSettings, "cannot read %s to its end: %s", qUtf8Printable(path),
                qUtf8Printable(file.errorString()));
         record.Reset();
+        if (keysHeld)
+            keysHeld->clear();
         return SettingsReadResult::CannotRead;
     }
     if (record.vk_wifi_ap_pwd_encript == 1 && !record.vk_wifi_ap_pwd.isEmpty()) {
