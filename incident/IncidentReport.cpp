@@ -54,8 +54,12 @@ public:
     double Width() const { return m_width; }
     double& Top() { return m_top; }
 
-    void SetFont(int points, bool bold) {
-        QFont font(QStringLiteral("Noto Sans"));
+    // Hashes are set in a fixed-pitch font; no text gets ligatures, which would change what a
+    // reader copies out of the page ("ff" of a hash).
+    void SetFont(int points, bool bold, bool fixedPitch = false) {
+        QFont font(fixedPitch ? QStringLiteral("Noto Sans Mono") : QStringLiteral("Noto Sans"));
+        font.setStyleHint(fixedPitch ? QFont::Monospace : QFont::SansSerif);
+        font.setStyleStrategy(QFont::PreferNoShaping);
         font.setPointSize(points);
         font.setBold(bold);
         m_painter.setFont(font);
@@ -247,8 +251,10 @@ void WriteSettings(ReportPage& page, const SettingsRecord& record, const QSet<QB
 
 void WriteFileHashes(ReportPage& page, const QList<FileHash>& files) {
     page.Heading(QStringLiteral("Files of the pack (SHA-256)"));
+    page.SetFont(8, false, true);
     for (const FileHash& file : files)
         page.Line(QStringLiteral("%1  %2").arg(file.sha256, file.name));
+    page.SetFont(10, false);
     page.Line(
         QStringLiteral("SHA256SUMS holds these and the hash of this report. Its own SHA-256,"));
     page.Line(QStringLiteral("printed when the pack is written and when it is checked, is the "
