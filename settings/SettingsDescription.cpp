@@ -124,8 +124,8 @@ QList<ShownSetting> DescribeSettings(const SettingsRecord& record, const QSet<QB
         QString label = LabelText(language, look.label);
         if (look.detail)
             label += QStringLiteral(", ") + LabelText(language, look.detail);
-        shown.append({LabelText(language, look.page), label,
-                      ValueText(record, *key, look.shown, language)});
+        shown.append(
+            {LabelText(language, look.page), label, ValueText(record, *key, look.shown, language)});
     }
     return shown;
 }
