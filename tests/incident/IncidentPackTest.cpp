@@ -1,4 +1,5 @@
 #include "incident/IncidentExport.h"
+#include "incident/IncidentReport.h"
 #include "incident/PackHashes.h"
 #include "tests/incident/IncidentCard.h"
 #include "tests/support/RunCli.h"
@@ -484,6 +485,37 @@ TEST_F(IncidentPackTest, TheReportSaysTheTimeRecordedAndEveryGap) {
           "Not recorded: 2013-05-21 15:30:03 to 2013-05-21 15:30:06 camera time, 2013-05-21 "
           "06:30:03 to 2013-05-21 06:30:06 UTC (3.0 s)"})
         EXPECT_TRUE(report.contains(line)) << line << " in\n" << report.toStdString();
+}
+
+// A recording rebuilt from an MP4 the camera never finished is marked as such beside its name,
+// with what the rebuild says; the others are not.
+TEST_F(IncidentPackTest, TheReportMarksARecordingRebuiltFromACutMp4) {
+    const Pack& pack = ThePack();
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QString error;
+    QList<SpanRecording> recordings = FindSpanRecordings(
+        pack.card, false, IncidentCard::Start.addSecs(1), IncidentCard::Start.addSecs(5), error);
+    ASSERT_EQ(recordings.size(), 2) << error.toStdString();
+    recordings[1].repairNote = "rebuilt from 12 of 30 pictures";
+    const SpanTelemetry telemetry(recordings);
+    const ReportContents contents{pack.card,
+                                  IncidentCard::Start.addSecs(1),
+                                  IncidentCard::Start.addSecs(5),
+                                  SpeedUnit::KilometresPerHour,
+                                  recordings,
+                                  &telemetry,
+                                  {},
+                                  {},
+                                  {}};
+    QTemporaryDir out;
+    ASSERT_EQ(WriteIncidentReport(contents, out.filePath("report.pdf")), "");
+    const QString report = ReportText(out.filePath("report.pdf"));
+    const QString rebuilt = IncidentCard::RecordingName(1) +
+                            " 3.0 s, starts 2013-05-21 15:30:03, shown from 0.0 s to 2.0 s rebuilt "
+                            "from an MP4 the camera never finished: rebuilt from 12 of 30 pictures";
+    EXPECT_TRUE(report.contains(rebuilt)) << report.toStdString();
+    EXPECT_EQ(report.count("rebuilt from an MP4"), 1);
 }
 
 // A folder of recordings chosen in the window (here the card's own) makes the same pack, without
