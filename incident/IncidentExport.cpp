@@ -51,7 +51,7 @@ QString WriteTrack(const SpanTelemetry& telemetry, const IncidentRequest& reques
 }
 
 QString WritePack(const IncidentRequest& request, const QList<SpanRecording>& recordings,
-                  const QDir& pack, const ExportProgress& progress,
+                  const QStringList& unreadable, const QDir& pack, const ExportProgress& progress,
                   const std::atomic<bool>& cancel) {
     const auto report = [&](double done) {
         if (progress)
@@ -90,6 +90,7 @@ QString WritePack(const IncidentRequest& request, const QList<SpanRecording>& re
                                   request.to,
                                   request.unit,
                                   recordings,
+                                  unreadable,
                                   &telemetry,
                                   events,
                                   stills,
@@ -112,14 +113,15 @@ QString ExportIncident(const IncidentRequest& request, const ExportProgress& pro
     if (!target.dir().exists())
         return QStringLiteral("the folder %1 does not exist").arg(target.dir().path());
     QString error;
-    const QList<SpanRecording> recordings =
-        FindSpanRecordings(request.cardRoot, request.folderMode, request.from, request.to, error);
+    QStringList unreadable;
+    const QList<SpanRecording> recordings = FindSpanRecordings(
+        request.cardRoot, request.folderMode, request.from, request.to, error, unreadable);
     if (recordings.isEmpty())
         return error;
     PackBuildFolder building(request.packFolder);
     if (!building.Error().isEmpty())
         return building.Error();
-    if (error = WritePack(request, recordings, QDir(building.Path()), progress, cancel);
+    if (error = WritePack(request, recordings, unreadable, QDir(building.Path()), progress, cancel);
         !error.isEmpty())
         return error;
     if (error = building.Commit(); !error.isEmpty())

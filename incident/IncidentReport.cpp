@@ -167,8 +167,13 @@ void WriteWhere(ReportPage& page, const QList<TimedFix>& fixes) {
     }
 }
 
-void WriteRecordings(ReportPage& page, const QList<SpanRecording>& recordings) {
+void WriteRecordings(ReportPage& page, const QList<SpanRecording>& recordings,
+                     const QStringList& unreadable) {
     page.Heading(QStringLiteral("Recordings"));
+    for (const QString& recording : unreadable)
+        page.Line(QStringLiteral("%1 cannot be read, so the clip lacks its time: %2")
+                      .arg(recording.section(QStringLiteral(": "), 0, 0),
+                           recording.section(QStringLiteral(": "), 1)));
     for (const SpanRecording& recording : recordings) {
         page.Line(QStringLiteral("%1   %2 s, starts %3, shown from %4 s to %5 s")
                       .arg(QFileInfo(recording.path).fileName(), Seconds(recording.lengthMs),
@@ -330,7 +335,7 @@ QString WriteIncidentReport(const ReportContents& contents, const QString& path)
         page.Line(QStringLiteral("Incident report"));
         WriteWhen(page, contents, CameraClockOffset(fixes), CardZoneMinutes(settings, keysHeld));
         WriteWhere(page, fixes);
-        WriteRecordings(page, contents.recordings);
+        WriteRecordings(page, contents.recordings, contents.unreadable);
         WriteEvents(page, contents);
         DrawStills(page, contents);
         page.NewPage();

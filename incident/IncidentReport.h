@@ -16,6 +16,7 @@ struct ReportContents {
     QDateTime to;
     SpeedUnit unit;
     QList<SpanRecording> recordings;
+    QStringList unreadable; // "NAME: why" of those that start in the span but cannot be read
     const SpanTelemetry* telemetry;
     QList<SpanEvent> events; // those the clip shows
     QList<ClipStill> stills; // one at each event, else at the quarters

@@ -62,8 +62,8 @@ QList<SpanGap> FindSpanGaps(const QList<SpanRecording>& recordings, const QDateT
 }
 
 QList<SpanRecording> FindSpanRecordings(const QString& libraryRoot, bool folderMode,
-                                        const QDateTime& from, const QDateTime& to,
-                                        QString& error) {
+                                        const QDateTime& from, const QDateTime& to, QString& error,
+                                        QStringList& unreadable) {
     QList<SpanRecording> found;
     if (to <= from) {
         error = QStringLiteral("the span ends at %1, not after its start %2")
@@ -79,8 +79,11 @@ QList<SpanRecording> FindSpanRecordings(const QString& libraryRoot, bool folderM
             continue;
         QString openError;
         const std::unique_ptr<MediaFile> file = MediaFile::Open(entry.path, openError);
-        if (!file)
+        if (!file) {
+            if (*start >= from)
+                unreadable.append(QStringLiteral("%1: %2").arg(entry.name, openError));
             continue;
+        }
         const qint64 lengthMs = file->Duration() / MediaTime::UnitsPerMs;
         if (start->addMSecs(lengthMs) > from)
             found.append({entry.path, *start, lengthMs, 0, 0, file->Info().repairNote});

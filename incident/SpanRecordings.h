@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // Times on the camera's own clock, as its recording names carry them. They are held as UTC
@@ -23,10 +24,6 @@ struct SpanRecording {
     QString repairNote;
 };
 
-// The recordings of the card at `libraryRoot` (or, in folder mode, of that folder) whose time
-// overlaps [from, to], in time order. Each contributes to the clip what the one before it has not
-// shown already: an Event recording that repeats part of a Normal one adds only what lies beyond
-// it. Sets `error` when there is none.
 // How long the clip of the recordings' parts lasts: the time they show of the span.
 qint64 ClipLengthMs(const QList<SpanRecording>& recordings);
 
@@ -42,5 +39,11 @@ struct SpanGap {
 QList<SpanGap> FindSpanGaps(const QList<SpanRecording>& recordings, const QDateTime& from,
                             const QDateTime& to);
 
+// The recordings of the card at `libraryRoot` (or, in folder mode, of that folder) whose time
+// overlaps [from, to], in time order. Each contributes to the clip what the one before it has not
+// shown already: an Event recording that repeats part of a Normal one adds only what lies beyond
+// it. Sets `error` when there is none. `unreadable` gets "NAME: why" for each recording that
+// starts within the span but cannot be opened: its time is a gap of the clip.
 QList<SpanRecording> FindSpanRecordings(const QString& libraryRoot, bool folderMode,
-                                        const QDateTime& from, const QDateTime& to, QString& error);
+                                        const QDateTime& from, const QDateTime& to, QString& error,
+                                        QStringList& unreadable);

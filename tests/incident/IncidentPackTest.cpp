@@ -458,18 +458,22 @@ TEST_F(IncidentPackTest, TheReportRendersAndSaysOnlyWhatTheCardHolds) {
         EXPECT_FALSE(report.contains(unsaid)) << unsaid;
 }
 
-// A span across a gap between recordings, starting before the first: the clip holds what was
-// recorded, and the report says so, naming every gap on both clocks.
+// A span across a gap between recordings (one that cannot be read), starting before the first:
+// the clip holds what was recorded, and the report says so, naming every gap on both clocks and
+// the recording it could not read.
 TEST_F(IncidentPackTest, TheReportSaysTheTimeRecordedAndEveryGap) {
     const Pack& pack = ThePack();
     QTemporaryDir out;
     const QString card = out.filePath("card");
     CopyFolder(pack.card, card);
-    for (const char* ending : {"", "gps", "gsf"}) {
-        const QString name = IncidentCard::RecordingName(1);
-        ASSERT_TRUE(
-            QFile::remove(card + "/Recordings/" + (*ending ? name.chopped(3) + ending : name)));
-    }
+    // The middle recording's telemetry is gone and its video cannot be read.
+    const QString name = IncidentCard::RecordingName(1);
+    for (const char* ending : {"gps", "gsf"})
+        ASSERT_TRUE(QFile::remove(card + "/Recordings/" + name.chopped(3) + ending));
+    QFile broken(card + "/Recordings/" + name);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray(4096, 'x'));
+    broken.close();
     const CliResult made = RunCli({"incident", card, "--from", "2013-05-21T15:29:55", "--to",
                                    "2013-05-21T15:30:08", "-o", out.filePath("pack")});
     ASSERT_EQ(made.exitCode, 0) << made.error.toStdString();
@@ -483,7 +487,8 @@ TEST_F(IncidentPackTest, TheReportSaysTheTimeRecordedAndEveryGap) {
           "Not recorded: 2013-05-21 15:29:55 to 2013-05-21 15:30:00 camera time, 2013-05-21 "
           "06:29:55 to 2013-05-21 06:30:00 UTC (5.0 s)",
           "Not recorded: 2013-05-21 15:30:03 to 2013-05-21 15:30:06 camera time, 2013-05-21 "
-          "06:30:03 to 2013-05-21 06:30:06 UTC (3.0 s)"})
+          "06:30:03 to 2013-05-21 06:30:06 UTC (3.0 s)",
+          "20130521_153003_NOR.AVI cannot be read, so the clip lacks its time:"})
         EXPECT_TRUE(report.contains(line)) << line << " in\n" << report.toStdString();
 }
 
@@ -494,8 +499,10 @@ TEST_F(IncidentPackTest, TheReportMarksARecordingRebuiltFromACutMp4) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
     QString error;
-    QList<SpanRecording> recordings = FindSpanRecordings(
-        pack.card, false, IncidentCard::Start.addSecs(1), IncidentCard::Start.addSecs(5), error);
+    QStringList unreadable;
+    QList<SpanRecording> recordings =
+        FindSpanRecordings(pack.card, false, IncidentCard::Start.addSecs(1),
+                           IncidentCard::Start.addSecs(5), error, unreadable);
     ASSERT_EQ(recordings.size(), 2) << error.toStdString();
     recordings[1].repairNote = "rebuilt from 12 of 30 pictures";
     const SpanTelemetry telemetry(recordings);
@@ -504,6 +511,7 @@ TEST_F(IncidentPackTest, TheReportMarksARecordingRebuiltFromACutMp4) {
                                   IncidentCard::Start.addSecs(5),
                                   SpeedUnit::KilometresPerHour,
                                   recordings,
+                                  {},
                                   &telemetry,
                                   {},
                                   {},
