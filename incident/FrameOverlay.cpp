@@ -13,6 +13,7 @@ constexpr double KilometresPerMile = 1.609344;
 const QString Missing = QStringLiteral("-");
 const QString NoSpeed = QStringLiteral("---");
 const QString NoGps = QStringLiteral("no GPS");
+constexpr int MinimumPixels = 6; // the smallest overlay text still read on a still
 
 // A name with a comma or a quote is quoted, as CSV readers expect.
 QString CsvField(const QString& text) {
@@ -56,26 +57,30 @@ FrameOverlay MakeFrameOverlay(const TelemetryMoment& moment, SpeedUnit unit) {
 }
 
 QImage RenderFrameOverlay(const FrameOverlay& overlay, QSize frameSize) {
-    const QStringList lines = {
-        QStringLiteral("%1   GPS %2 UTC   %3 %4")
-            .arg(overlay.cameraTime, overlay.gpsUtc, overlay.speed, overlay.unit),
-        QStringLiteral("G x %1  y %2  z %3   %4, %5")
-            .arg(overlay.gx, overlay.gy, overlay.gz, overlay.latitude, overlay.longitude),
+    const QString gap = QStringLiteral("   ");
+    QStringList lines = {
+        overlay.cameraTime + gap + overlay.speed + u' ' + overlay.unit,
+        QStringLiteral("GPS %1 UTC").arg(overlay.gpsUtc) + gap +
+            QStringLiteral("%1, %2").arg(overlay.latitude, overlay.longitude),
+        QStringLiteral("G x %1  y %2  z %3").arg(overlay.gx, overlay.gy, overlay.gz),
     };
     QFont font(QStringLiteral("Noto Sans"));
     font.setPixelSize(std::max(8, frameSize.height() / 24));
     font.setBold(true);
     const int margin = std::max(2, frameSize.height() / 60);
-    // A picture too narrow for the lines gets a smaller font rather than cut values.
-    for (;;) {
+    const auto fits = [&] {
         const QFontMetrics metrics(font);
-        int width = 0;
         for (const QString& line : lines)
-            width = std::max(width, metrics.horizontalAdvance(line));
-        if (width + 4 * margin <= frameSize.width() || font.pixelSize() <= 6)
-            break;
+            if (metrics.horizontalAdvance(line) + 4 * margin > frameSize.width())
+                return false;
+        return true;
+    };
+    // A picture too narrow for the lines gets a smaller font, then a line per value, rather
+    // than cut values.
+    while (!fits() && font.pixelSize() > MinimumPixels)
         font.setPixelSize(font.pixelSize() - 1);
-    }
+    if (!fits())
+        lines = lines.join(gap).split(gap);
     const QFontMetrics metrics(font);
     QImage image(frameSize.width(), metrics.height() * int(lines.size()) + 2 * margin,
                  QImage::Format_ARGB32_Premultiplied);

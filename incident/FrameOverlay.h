@@ -20,7 +20,7 @@ struct FrameOverlay {
 
 FrameOverlay MakeFrameOverlay(const TelemetryMoment& moment, SpeedUnit unit);
 
-// The overlay for a picture of `frameSize`, sized to it: a band of two lines as wide as the
+// The overlay for a picture of `frameSize`, sized to it: a band of three lines as wide as the
 // picture, to lay along its bottom (QImage::Format_ARGB32_Premultiplied), clear of the top where
 // the camera stamps its own date and time; the rest of the picture stays as filmed.
 QImage RenderFrameOverlay(const FrameOverlay& overlay, QSize frameSize);

@@ -213,7 +213,8 @@ void DrawStills(ReportPage& page, const ReportContents& contents) {
                      : QStringLiteral("Pictures of the clip, one at each event"));
     const double gap = page.Width() / 60;
     const double width = (page.Width() - gap) / 2;
-    const double captionHeight = page.Painter().fontMetrics().height() * 1.3;
+    // An event's caption takes two lines under a picture half the page wide.
+    const double captionHeight = page.Painter().fontMetrics().height() * 2.4;
     for (int i = 0; i < contents.stills.size(); i += 2) {
         double rowHeight = 0;
         for (int j = i; j < std::min<int>(i + 2, contents.stills.size()); ++j) {
@@ -233,7 +234,7 @@ void DrawStills(ReportPage& page, const ReportContents& contents) {
                                         : still.cameraTime.toString(QStringLiteral("HH:mm:ss.zzz"));
             page.Painter().setPen(Qt::black);
             page.Painter().drawText(QRectF(left, page.Top() + rowHeight, width, captionHeight),
-                                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption);
+                                    Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption);
         }
         page.Top() += rowHeight + captionHeight + gap;
     }
