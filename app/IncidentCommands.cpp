@@ -167,7 +167,11 @@ bool IncidentCommands::ExportPackTo(const QString& packFolder) {
         MessageBox::Tell(m_window, LoadLangString(StringId::IncidentPackFailed).arg(error));
         return false;
     }
-    if (MessageBox::Ask(m_window, LoadLangString(StringId::IncidentPackWritten).arg(packFolder),
+    const QString fingerprint = LoadLangString(StringId::PackFingerprint)
+                                    .arg(FileSha256(QDir(packFolder).filePath(HashListName)));
+    if (MessageBox::Ask(m_window,
+                        LoadLangString(StringId::IncidentPackWritten).arg(packFolder) +
+                            QStringLiteral("\n\n") + fingerprint,
                         {{QMessageBox::Ok, QStringLiteral("OK")},
                          {QMessageBox::Open, LoadLangString(StringId::OpenFolder)}}) ==
         QMessageBox::Open)
@@ -176,10 +180,12 @@ bool IncidentCommands::ExportPackTo(const QString& packFolder) {
 }
 
 void IncidentCommands::CheckPackAt(const QString& folder) {
-    const QStringList faults = VerifyPack(folder);
-    MessageBox::Tell(
-        m_window,
-        faults.isEmpty()
-            ? LoadLangString(StringId::IncidentPackIntact).arg(folder)
-            : LoadLangString(StringId::IncidentPackChanged).arg(faults.join(QLatin1Char('\n'))));
+    const PackCheck check = VerifyPack(folder);
+    QString text = check.faults.isEmpty() ? LoadLangString(StringId::IncidentPackIntact).arg(folder)
+                                          : LoadLangString(StringId::IncidentPackChanged)
+                                                .arg(check.faults.join(QLatin1Char('\n')));
+    if (!check.listSha256.isEmpty())
+        text += QStringLiteral("\n\n") +
+                LoadLangString(StringId::PackFingerprint).arg(check.listSha256);
+    MessageBox::Tell(m_window, text);
 }

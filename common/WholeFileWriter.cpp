@@ -2,6 +2,7 @@
 
 #include "common/NativePath.h"
 
+#include <QDir>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
@@ -77,8 +78,10 @@ int SyncNativeFolder(const QByteArray& folder) {
 
 } // namespace
 
-WholeFileWriter::WholeFileWriter(const QString& path)
+WholeFileWriter::WholeFileWriter(const QString& path, Leftovers leftovers)
     : m_target(NativePath(path)), m_folder(FolderOf(m_target)), m_path(path) {
+    if (leftovers == Leftovers::RemoveNow)
+        RemoveUnfinishedFiles(PathFromNative(m_folder));
     Create();
 }
 
@@ -109,14 +112,7 @@ void WholeFileWriter::Create() {
             Fail("cannot write %1", errno);
             return;
         }
-        // Where the file system has no locks, a clean-up cannot lock a leftover either, and
-        // removes none.
-        ::flock(m_file, LOCK_EX);
-        // Another program's clean-up may have taken the new file for a leftover before it was
-        // locked: then it is no longer under its name, and another is made.
-        struct stat opened, named;
-        if (::fstat(m_file, &opened) == 0 && ::lstat(m_temporary.constData(), &named) == 0 &&
-            SameFile(opened, named))
+        if (LockNewTemporary(m_file, m_temporary))
             break;
         ::close(m_file);
         ::close(m_lock);
@@ -186,7 +182,6 @@ void WholeFileWriter::Discard() {
 }
 
 QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
-    RemoveUnfinishedFiles(PathFromNative(FolderOf(NativePath(path))));
     WholeFileWriter writer(path);
     if (writer.Write(bytes))
         writer.Commit();
@@ -202,12 +197,29 @@ QString SyncFolderOf(const QString& path) {
 }
 
 void RemoveUnfinishedFiles(const QString& folder) {
-    DIR* dir = ::opendir(NativePath(folder).constData());
+    RemoveUnlockedTemporaries(folder, TemporaryKind::File, IsTemporaryName);
+}
+
+bool LockNewTemporary(int descriptor, const QByteArray& path) {
+    // Where the file system has no locks, a clean-up cannot lock a leftover either, and
+    // removes none.
+    ::flock(descriptor, LOCK_EX);
+    // Another program's clean-up may have taken the new temporary for a leftover before it was
+    // locked: then it is no longer under its name.
+    struct stat opened, named;
+    return ::fstat(descriptor, &opened) == 0 && ::lstat(path.constData(), &named) == 0 &&
+           SameFile(opened, named);
+}
+
+void RemoveUnlockedTemporaries(const QString& folder, TemporaryKind kind,
+                               bool (*isTemporaryName)(const char* name)) {
+    const QByteArray native = NativePath(folder);
+    DIR* dir = ::opendir(native.constData());
     if (!dir)
         return;
     const int folderFd = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir)) {
-        if (!IsTemporaryName(entry->d_name))
+        if (!isTemporaryName(entry->d_name))
             continue;
         const int file =
             ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -216,10 +228,14 @@ void RemoveUnfinishedFiles(const QString& folder) {
         // A running write holds its lock; a killed one's went with it.
         struct stat opened, named;
         if (::flock(file, LOCK_EX | LOCK_NB) == 0 && ::fstat(file, &opened) == 0 &&
-            S_ISREG(opened.st_mode) &&
+            (kind == TemporaryKind::File ? S_ISREG(opened.st_mode) : S_ISDIR(opened.st_mode)) &&
             ::fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            SameFile(opened, named))
-            ::unlinkat(folderFd, entry->d_name, 0);
+            SameFile(opened, named)) {
+            if (kind == TemporaryKind::File)
+                ::unlinkat(folderFd, entry->d_name, 0);
+            else
+                QDir(PathFromNative(native + '/' + entry->d_name)).removeRecursively();
+        }
         ::close(file);
     }
     ::closedir(dir);

@@ -18,9 +18,13 @@ public:
     // Who syncs the folder after the rename: the writer, or a caller that gives many files of one
     // folder their names and syncs it once for all (SyncFolderOf).
     enum class FolderSync { Now, ByCaller };
+    // Who removes the leftovers of killed writes from the folder first: the writer, or a caller
+    // that writes many files into one folder and removes them once for all
+    // (RemoveUnfinishedFiles).
+    enum class Leftovers { RemoveNow, RemovedByCaller };
 
     // Paths as PathFromNative gives them.
-    explicit WholeFileWriter(const QString& path);
+    explicit WholeFileWriter(const QString& path, Leftovers leftovers = Leftovers::RemoveNow);
     ~WholeFileWriter();
     WholeFileWriter(const WholeFileWriter&) = delete;
     WholeFileWriter& operator=(const WholeFileWriter&) = delete;
@@ -52,8 +56,7 @@ private:
     QString m_error;
 };
 
-// Writes the bytes as the whole file at path, after removing the leftovers of killed writes from
-// its folder. Empty on success, else what failed and why.
+// Writes the bytes as the whole file at path. Empty on success, else what failed and why.
 QString WriteWholeFile(const QString& path, const QByteArray& bytes);
 
 // Syncs the folder of the file at path, so that the names given in it are on the disk. Empty on
@@ -63,3 +66,15 @@ QString SyncFolderOf(const QString& path);
 // Removes the temporaries that killed writes left in the folder; those of writes still running
 // stay.
 void RemoveUnfinishedFiles(const QString& folder);
+
+// The same care for writers of whole folders. A temporary (file or folder) is locked (flock) by
+// its writer as long as it runs; a killed writer's lock went with it.
+//
+// Locks the temporary just made at `path` (native), open as `descriptor`; false when a clean-up
+// took it for a leftover before the lock held, and the writer must make another.
+bool LockNewTemporary(int descriptor, const QByteArray& path);
+// Removes the entries of `folder` of the kind given whose names `isTemporaryName` accepts and
+// that nobody holds locked; a folder goes with all it holds.
+enum class TemporaryKind { File, Folder };
+void RemoveUnlockedTemporaries(const QString& folder, TemporaryKind kind,
+                               bool (*isTemporaryName)(const char* name));

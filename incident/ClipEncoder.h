@@ -13,8 +13,8 @@ struct SwrContext;
 struct SwsContext;
 
 // Writes the clip: H.264 (libx264) pictures and AAC sound in an MP4. Pictures come as decoded,
-// of any size, each with an overlay for its top left corner (OverlayBlend.h) and its time on the
-// clip; sound as one continuous stream in PcmQueue's format (48 kHz, stereo, signed 16 bit).
+// of any size, each with an overlay for its bottom left corner (OverlayBlend.h) and its time on
+// the clip; sound as one continuous stream in PcmQueue's format (48 kHz, stereo, signed 16 bit).
 // Every call returns an error text, empty on success.
 class ClipEncoder {
 public:

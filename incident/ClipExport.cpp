@@ -12,23 +12,17 @@
 
 namespace {
 
-constexpr int Stills = 4;
 constexpr qint64 SoundFramesPerMs = PcmQueue::SampleRate / 1000;
-
-qint64 ClipLengthMs(const QList<SpanRecording>& recordings) {
-    qint64 total = 0;
-    for (const SpanRecording& recording : recordings)
-        total += recording.toMs - recording.fromMs;
-    return total;
-}
+// Wide enough for a page, small enough that a span of many events keeps them all.
+constexpr int StillWidth = 640;
 
 // One pass over the span, writing the clip and its overlay list as it goes.
 class ClipWriter {
 public:
-    ClipWriter(const SpanTelemetry& telemetry, SpeedUnit unit, QFile& csv, QList<QImage>& stills,
-               qint64 lengthMs)
-        : m_telemetry(telemetry), m_unit(unit), m_csv(csv), m_stills(stills), m_lengthMs(lengthMs) {
-    }
+    ClipWriter(const SpanTelemetry& telemetry, SpeedUnit unit, QFile& csv,
+               const QList<qint64>& stillsAtMs, QList<ClipStill>& stills, qint64 lengthMs)
+        : m_telemetry(telemetry), m_unit(unit), m_csv(csv), m_stillsAtMs(stillsAtMs),
+          m_stills(stills), m_lengthMs(lengthMs) {}
 
     QString Open(const QString& path, const QString& firstRecording) {
         QString error;
@@ -51,7 +45,6 @@ public:
         const qint64 to = recording.toMs * MediaTime::UnitsPerMs;
         if (!frames.Start(from))
             return QStringLiteral("cannot decode the video of %1").arg(recording.path);
-        const QString name = QFileInfo(recording.path).fileName();
         m_soundLeft = (recording.toMs - recording.fromMs) * SoundFramesPerMs;
         while (std::optional<VideoFrame> picture = frames.NextPicture()) {
             if (cancel)
@@ -62,7 +55,8 @@ public:
             const qint64 clipUnits =
                 m_clipOffsetMs * MediaTime::UnitsPerMs + std::max(picture->position, from) - from;
             const qint64 positionMs = picture->position / MediaTime::UnitsPerMs;
-            if (QString failure = AddPicture(*picture->source, clipUnits, index, name, positionMs);
+            if (QString failure =
+                    AddPicture(*picture->source, clipUnits, index, recording, positionMs);
                 !failure.isEmpty())
                 return failure;
             if (QString failure = AddSound(frames, 0); !failure.isEmpty())
@@ -84,20 +78,24 @@ public:
     QString Finish() { return m_encoder.Finish(); }
 
 private:
-    QString AddPicture(const AVFrame& decoded, qint64 clipUnits, int index, const QString& name,
-                       qint64 positionMs) {
+    QString AddPicture(const AVFrame& decoded, qint64 clipUnits, int index,
+                       const SpanRecording& recording, qint64 positionMs) {
         const FrameOverlay overlay = MakeFrameOverlay(m_telemetry.At(index, positionMs), m_unit);
         const qint64 clipMs = clipUnits / MediaTime::UnitsPerMs;
-        const QByteArray line = OverlayCsvLine(m_frame++, clipMs, name, positionMs, overlay);
+        const QByteArray line = OverlayCsvLine(
+            m_frame++, clipMs, QFileInfo(recording.path).fileName(), positionMs, overlay);
         if (m_csv.write(line) != line.size())
             return QStringLiteral("cannot write %1: %2").arg(m_csv.fileName(), m_csv.errorString());
         if (QString error =
                 m_encoder.AddPicture(decoded, RenderFrameOverlay(overlay, m_size), clipUnits);
             !error.isEmpty())
             return error;
-        while (m_stills.size() < Stills &&
-               clipMs * 2 * Stills >= (2 * m_stills.size() + 1) * m_lengthMs)
-            m_stills.append(m_stillConverter.Convert(&m_encoder.LastPicture(), m_size, {}).copy());
+        const QSize stillSize = m_size.scaled(std::min(StillWidth, m_size.width()), m_size.height(),
+                                              Qt::KeepAspectRatio);
+        while (m_stills.size() < m_stillsAtMs.size() && clipMs >= m_stillsAtMs[m_stills.size()])
+            m_stills.append(
+                {m_stillConverter.Convert(&m_encoder.LastPicture(), stillSize, {}).copy(),
+                 recording.start.addMSecs(positionMs)});
         return {};
     }
 
@@ -114,7 +112,8 @@ private:
     const SpanTelemetry& m_telemetry;
     SpeedUnit m_unit;
     QFile& m_csv;
-    QList<QImage>& m_stills;
+    const QList<qint64>& m_stillsAtMs;
+    QList<ClipStill>& m_stills;
     qint64 m_lengthMs;
     ClipEncoder m_encoder;
     FrameConverter m_stillConverter;
@@ -126,9 +125,17 @@ private:
 
 } // namespace
 
+QList<qint64> QuarterStillTimes(qint64 clipLengthMs) {
+    QList<qint64> times;
+    for (int quarter = 0; quarter < 4; ++quarter)
+        times.append((2 * quarter + 1) * clipLengthMs / 8);
+    return times;
+}
+
 QString WriteClip(const QList<SpanRecording>& recordings, const SpanTelemetry& telemetry,
-                  SpeedUnit unit, const ClipFiles& files, QList<QImage>& stills,
-                  const ExportProgress& progress, const std::atomic<bool>& cancel) {
+                  SpeedUnit unit, const ClipFiles& files, const QList<qint64>& stillsAtMs,
+                  QList<ClipStill>& stills, const ExportProgress& progress,
+                  const std::atomic<bool>& cancel) {
     QList<int> shown;
     for (int i = 0; i < recordings.size(); ++i)
         if (recordings[i].toMs > recordings[i].fromMs)
@@ -138,7 +145,7 @@ QString WriteClip(const QList<SpanRecording>& recordings, const SpanTelemetry& t
     QFile csv(files.overlayCsv);
     if (!csv.open(QIODevice::WriteOnly) || csv.write(OverlayCsvHeader()) < 0)
         return QStringLiteral("cannot write %1: %2").arg(files.overlayCsv, csv.errorString());
-    ClipWriter writer(telemetry, unit, csv, stills, ClipLengthMs(recordings));
+    ClipWriter writer(telemetry, unit, csv, stillsAtMs, stills, ClipLengthMs(recordings));
     if (QString error = writer.Open(files.clip, recordings[shown.first()].path); !error.isEmpty())
         return error;
     for (int index : shown)

@@ -11,6 +11,9 @@ namespace {
 
 constexpr double KilometresPerMile = 1.609344;
 const QString Missing = QStringLiteral("-");
+const QString NoSpeed = QStringLiteral("---");
+const QString NoGps = QStringLiteral("no GPS");
+constexpr int MinimumPixels = 6; // the smallest overlay text still read on a still
 
 // A name with a comma or a quote is quoted, as CSV readers expect.
 QString CsvField(const QString& text) {
@@ -28,9 +31,8 @@ QString Degrees(double nmeaValue) {
 FrameOverlay MakeFrameOverlay(const TelemetryMoment& moment, SpeedUnit unit) {
     FrameOverlay overlay{moment.cameraTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")),
                          Missing,
-                         Missing,
-                         unit == SpeedUnit::MilesPerHour ? QStringLiteral("mph")
-                                                         : QStringLiteral("km/h"),
+                         NoSpeed,
+                         NoGps,
                          Missing,
                          Missing,
                          Missing,
@@ -39,9 +41,10 @@ FrameOverlay MakeFrameOverlay(const TelemetryMoment& moment, SpeedUnit unit) {
     if (moment.fix) {
         if (const std::optional<QDateTime> utc = FixUtc(*moment.fix))
             overlay.gpsUtc = utc->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        const double speed = unit == SpeedUnit::MilesPerHour ? moment.fix->speed / KilometresPerMile
-                                                             : moment.fix->speed;
-        overlay.speed = QString::number(qint64(speed));
+        const bool miles = unit == SpeedUnit::MilesPerHour;
+        overlay.speed = QString::number(
+            qint64(miles ? moment.fix->speed / KilometresPerMile : moment.fix->speed));
+        overlay.unit = miles ? QStringLiteral("mph") : QStringLiteral("km/h");
         overlay.latitude = Degrees(moment.fix->latitude);
         overlay.longitude = Degrees(moment.fix->longitude);
     }
@@ -54,29 +57,36 @@ FrameOverlay MakeFrameOverlay(const TelemetryMoment& moment, SpeedUnit unit) {
 }
 
 QImage RenderFrameOverlay(const FrameOverlay& overlay, QSize frameSize) {
-    const QStringList lines = {
-        overlay.cameraTime,
-        QStringLiteral("GPS %1 UTC").arg(overlay.gpsUtc),
-        QStringLiteral("%1 %2").arg(overlay.speed, overlay.unit),
+    const QString gap = QStringLiteral("   ");
+    QStringList lines = {
+        overlay.cameraTime + gap + overlay.speed + u' ' + overlay.unit,
+        QStringLiteral("GPS %1 UTC").arg(overlay.gpsUtc) + gap +
+            QStringLiteral("%1, %2").arg(overlay.latitude, overlay.longitude),
         QStringLiteral("G x %1  y %2  z %3").arg(overlay.gx, overlay.gy, overlay.gz),
-        QStringLiteral("%1, %2").arg(overlay.latitude, overlay.longitude),
     };
     QFont font(QStringLiteral("Noto Sans"));
     font.setPixelSize(std::max(8, frameSize.height() / 24));
     font.setBold(true);
-    const QFontMetrics metrics(font);
     const int margin = std::max(2, frameSize.height() / 60);
-    int width = 0;
-    for (const QString& line : lines)
-        width = std::max(width, metrics.horizontalAdvance(line));
-    const QRect box(margin, margin, width + 2 * margin,
-                    metrics.height() * int(lines.size()) + margin);
-    QImage image(box.bottomRight().x() + 1, box.bottomRight().y() + 1,
+    const auto fits = [&] {
+        const QFontMetrics metrics(font);
+        for (const QString& line : lines)
+            if (metrics.horizontalAdvance(line) + 4 * margin > frameSize.width())
+                return false;
+        return true;
+    };
+    // A picture too narrow for the lines gets a smaller font, then a line per value, rather
+    // than cut values.
+    while (!fits() && font.pixelSize() > MinimumPixels)
+        font.setPixelSize(font.pixelSize() - 1);
+    if (!fits())
+        lines = lines.join(gap).split(gap);
+    const QFontMetrics metrics(font);
+    QImage image(frameSize.width(), metrics.height() * int(lines.size()) + 2 * margin,
                  QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
+    image.fill(QColor(0, 0, 0, 150));
     QPainter painter(&image);
     painter.setFont(font);
-    painter.fillRect(box, QColor(0, 0, 0, 150));
     painter.setPen(Qt::white);
     for (int i = 0; i < lines.size(); ++i)
         painter.drawText(QPoint(2 * margin, margin + i * metrics.height() + metrics.ascent()),

@@ -7,7 +7,8 @@
 
 enum class SpeedUnit { KilometresPerHour, MilesPerHour };
 
-// The values burned into one picture, as drawn. Fields without a measurement are "-".
+// The values burned into one picture, as drawn. Fields without a measurement are "-"; without a
+// fix the speed reads "---" and its unit "no GPS", as the program's read-outs say it.
 struct FrameOverlay {
     QString cameraTime; // "2013-05-21 15:30:05.300"
     QString gpsUtc;     // "2013-05-21 06:30:05" of the fix shown
@@ -19,9 +20,9 @@ struct FrameOverlay {
 
 FrameOverlay MakeFrameOverlay(const TelemetryMoment& moment, SpeedUnit unit);
 
-// The overlay for a picture of `frameSize`, sized to it, as an image to lay over the picture's
-// top left corner (QImage::Format_ARGB32_Premultiplied, transparent around the text's box); the
-// rest of the picture stays as filmed.
+// The overlay for a picture of `frameSize`, sized to it: a band of three lines as wide as the
+// picture, to lay along its bottom (QImage::Format_ARGB32_Premultiplied), clear of the top where
+// the camera stamps its own date and time; the rest of the picture stays as filmed.
 QImage RenderFrameOverlay(const FrameOverlay& overlay, QSize frameSize);
 
 // overlay.csv, the values of every picture of the clip in order, for anyone who checks them.

@@ -2,6 +2,7 @@
 
 #include "common/NativePath.h"
 #include "incident/IncidentReport.h"
+#include "incident/PackBuildFolder.h"
 #include "incident/PackHashes.h"
 #include "incident/SpanTelemetry.h"
 #include "library/SafeFileCopy.h"
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -52,7 +52,7 @@ QString WriteTrack(const SpanTelemetry& telemetry, const IncidentRequest& reques
 }
 
 QString WritePack(const IncidentRequest& request, const QList<SpanRecording>& recordings,
-                  const QDir& pack, const ExportProgress& progress,
+                  const QStringList& unreadable, const QDir& pack, const ExportProgress& progress,
                   const std::atomic<bool>& cancel) {
     const auto report = [&](double done) {
         if (progress)
@@ -64,29 +64,44 @@ QString WritePack(const IncidentRequest& request, const QList<SpanRecording>& re
     const SpanTelemetry telemetry(recordings);
     if (QString error = WriteTrack(telemetry, request, pack); !error.isEmpty())
         return error;
-    QList<QImage> stills;
+    // A still at each event the clip shows, else at the middle of each quarter.
+    const QList<SpanEvent> events = telemetry.Events();
+    QList<qint64> stillsAtMs;
+    for (const SpanEvent& event : events)
+        stillsAtMs.append(event.clipMs);
+    if (stillsAtMs.isEmpty())
+        stillsAtMs = QuarterStillTimes(ClipLengthMs(recordings));
+    QList<ClipStill> stills;
     const ClipFiles clip{pack.filePath(QStringLiteral("clip.mp4")),
                          pack.filePath(QStringLiteral("overlay.csv"))};
     if (QString error = WriteClip(
-            recordings, telemetry, request.unit, clip, stills,
+            recordings, telemetry, request.unit, clip, stillsAtMs, stills,
             [&](double done) { report(OriginalsShare + ClipShare * done); }, cancel);
         !error.isEmpty())
         return error;
     if (cancel)
         return CancelledText;
+    // The report names the hashes of the files it speaks of; the list covers it too.
+    QString error;
+    const QList<FileHash> files = HashPackFiles(pack.path(), error);
+    if (!error.isEmpty())
+        return error;
     const ReportContents contents{request.folderMode ? QString() : request.cardRoot,
                                   request.from,
                                   request.to,
                                   request.unit,
                                   recordings,
+                                  unreadable,
                                   &telemetry,
-                                  stills};
-    if (QString error = WriteIncidentReport(contents, pack.filePath(QStringLiteral("report.pdf")));
+                                  events,
+                                  stills,
+                                  files};
+    if (error = WriteIncidentReport(contents, pack.filePath(QStringLiteral("report.pdf")));
         !error.isEmpty())
         return error;
     if (cancel)
         return CancelledText;
-    return WriteHashList(pack.path());
+    return WriteHashList(pack.path(), files);
 }
 
 } // namespace
@@ -101,23 +116,19 @@ QString ExportIncident(const IncidentRequest& request, const ExportProgress& pro
     if (!target.dir().exists())
         return QStringLiteral("the folder %1 does not exist").arg(target.dir().path());
     QString error;
-    const QList<SpanRecording> recordings =
-        FindSpanRecordings(request.cardRoot, request.folderMode, request.from, request.to, error);
+    QStringList unreadable;
+    const QList<SpanRecording> recordings = FindSpanRecordings(
+        request.cardRoot, request.folderMode, request.from, request.to, error, unreadable);
     if (recordings.isEmpty())
         return error;
-    QTemporaryDir building(target.dir().filePath(QStringLiteral(".karvenna-pack-XXXXXX")));
-    if (!building.isValid())
-        return QStringLiteral("cannot create a folder in %1: %2")
-            .arg(target.dir().path(), building.errorString());
-    if (error = WritePack(request, recordings, QDir(building.path()), progress, cancel);
+    PackBuildFolder building(request.packFolder);
+    if (!building.Error().isEmpty())
+        return building.Error();
+    if (error = WritePack(request, recordings, unreadable, QDir(building.Path()), progress, cancel);
         !error.isEmpty())
         return error;
-    // mkdtemp made it private; a pack is meant to be handed on.
-    QFile::setPermissions(building.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                               QFile::ReadGroup | QFile::ExeGroup |
-                                               QFile::ReadOther | QFile::ExeOther);
-    if (target.exists() || !QDir().rename(building.path(), request.packFolder))
-        return QStringLiteral("cannot name the pack %1").arg(request.packFolder);
+    if (error = building.Commit(); !error.isEmpty())
+        return error;
     if (progress)
         progress(1.0);
     return {};

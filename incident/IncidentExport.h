@@ -21,7 +21,8 @@ struct IncidentRequest {
 // Writes the evidence pack: originals/ (the recordings the span touches with their .gps and
 // .gsf, byte for byte), track.gpx, clip.mp4 with overlay.csv, report.pdf and SHA256SUMS over
 // all of them. The pack is built in a hidden folder beside `packFolder` and takes its name only
-// when complete; a failure or a cancel removes it. Returns an error text, empty on success,
-// CancelledText when `cancel` was set. Runs on the caller's thread; `progress` is called there.
+// when complete; a failure or a cancel removes it, and so does the next export beside it when
+// the export was killed. Returns an error text, empty on success, CancelledText when `cancel`
+// was set. Runs on the caller's thread; `progress` is called there.
 QString ExportIncident(const IncidentRequest& request, const ExportProgress& progress,
                        const std::atomic<bool>& cancel);

@@ -30,13 +30,15 @@ void BlendOverlay(AVFrame& picture, const QImage& overlay) {
     // Whole chroma samples only: an odd last row or column is left as filmed.
     const int width = std::min(overlay.width(), picture.width) & ~1;
     const int height = std::min(overlay.height(), picture.height) & ~1;
+    const int top = (picture.height - height) & ~1;
     for (int y = 0; y < height; y += 2) {
         const QRgb* rows[2] = {reinterpret_cast<const QRgb*>(overlay.constScanLine(y)),
                                reinterpret_cast<const QRgb*>(overlay.constScanLine(y + 1))};
-        uint8_t* luma[2] = {picture.data[0] + y * picture.linesize[0],
-                            picture.data[0] + (y + 1) * picture.linesize[0]};
-        uint8_t* blue = picture.data[1] + y / 2 * picture.linesize[1];
-        uint8_t* red = picture.data[2] + y / 2 * picture.linesize[2];
+        const int at = top + y;
+        uint8_t* luma[2] = {picture.data[0] + at * picture.linesize[0],
+                            picture.data[0] + (at + 1) * picture.linesize[0]};
+        uint8_t* blue = picture.data[1] + at / 2 * picture.linesize[1];
+        uint8_t* red = picture.data[2] + at / 2 * picture.linesize[2];
         for (int x = 0; x < width; x += 2) {
             int r = 0, g = 0, b = 0, a = 0;
             for (int row = 0; row < 2; ++row) {

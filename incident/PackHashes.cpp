@@ -4,32 +4,186 @@
 #include "common/WholeFileReader.h"
 #include "common/WholeFileWriter.h"
 
+#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QMap>
-#include <QRegularExpression>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <openssl/evp.h>
+#include <optional>
 
 namespace {
 
 constexpr qint64 ChunkBytes = 1 << 20;
+constexpr int HexDigits = 64;
+// Far beyond the list of a pack of a full card's recordings.
 
-// Every regular file under `folder` by its path relative to it, the hash list left out.
-QStringList PackFiles(const QString& folder) {
-    // Relative paths would be taken relative to the pack a second time.
-    const QDir root(QFileInfo(folder).absoluteFilePath());
-    QStringList files;
-    QDirIterator it(root.path(), QDir::Files | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString relative = root.relativeFilePath(it.next());
-        if (relative != HashListName)
-            files.append(relative);
+struct PackEntry {
+    enum Kind { File, Folder, Link, Special };
+    QString name; // relative to the pack
+    Kind kind;
+};
+
+// Every entry under `folder` but the list, links not followed, folders before what they hold.
+void CollectEntries(const QDir& root, const QString& under, QList<PackEntry>& entries) {
+    const QFileInfoList infos =
+        QDir(root.filePath(under))
+            .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDir::Name);
+    for (const QFileInfo& info : infos) {
+        const QString name = under.isEmpty() ? info.fileName() : under + u'/' + info.fileName();
+        if (name == HashListName)
+            continue;
+        // isFile() and isDir() follow links, so a link is told first.
+        const PackEntry::Kind kind = info.isSymLink() ? PackEntry::Link
+                                     : info.isDir()   ? PackEntry::Folder
+                                     : info.isFile()  ? PackEntry::File
+                                                      : PackEntry::Special;
+        entries.append({name, kind});
+        if (kind == PackEntry::Folder)
+            CollectEntries(root, name, entries);
     }
-    files.sort();
-    return files;
+}
+
+QList<PackEntry> PackEntries(const QString& folder) {
+    QList<PackEntry> entries;
+    // Relative paths would be taken relative to the pack a second time.
+    CollectEntries(QDir(QFileInfo(folder).absoluteFilePath()), {}, entries);
+    return entries;
+}
+
+bool IsHex(const QByteArray& text) {
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+// A name written as `sha256sum` writes one that holds a backslash or a line break.
+QByteArray EscapedName(const QString& name) {
+    QByteArray bytes = name.toUtf8();
+    if (!bytes.contains('\\') && !bytes.contains('\n') && !bytes.contains('\r'))
+        return bytes;
+    return '\\' + bytes.replace("\\", "\\\\").replace("\n", "\\n").replace("\r", "\\r");
+}
+
+std::optional<QByteArray> UnescapedName(const QByteArray& escaped) {
+    QByteArray name;
+    for (qsizetype i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] != '\\') {
+            name += escaped[i];
+            continue;
+        }
+        const char next = ++i < escaped.size() ? escaped[i] : '\0';
+        if (next == '\\')
+            name += '\\';
+        else if (next == 'n')
+            name += '\n';
+        else if (next == 'r')
+            name += '\r';
+        else
+            return std::nullopt;
+    }
+    return name;
+}
+
+struct ListedFile {
+    QByteArray name; // as the line gives it
+    QByteArray sha256;
+};
+
+// One line of a list in either form `sha256sum -c` reads: "HASH  NAME" (" *NAME" marks a file
+// read as binary, which SHA-256 does not tell apart) or "SHA256 (NAME) = HASH".
+std::optional<ListedFile> ParseListLine(QByteArray line) {
+    qsizetype start = 0;
+    while (start < line.size() && (line[start] == ' ' || line[start] == '\t'))
+        ++start;
+    line = line.mid(start);
+    const bool escaped = line.startsWith('\\');
+    if (escaped)
+        line.remove(0, 1);
+    ListedFile listed;
+    if (line.startsWith("SHA256 (")) {
+        const qsizetype close = line.lastIndexOf(") = ");
+        if (close < 0)
+            return std::nullopt;
+        listed = {line.mid(8, close - 8), line.mid(close + 4)};
+    } else {
+        if (line.size() <= HexDigits || (line[HexDigits] != ' ' && line[HexDigits] != '\t'))
+            return std::nullopt;
+        qsizetype name = HexDigits + 1;
+        if (name < line.size() && (line[name] == ' ' || line[name] == '*'))
+            ++name;
+        listed = {line.mid(name), line.left(HexDigits)};
+    }
+    if (listed.sha256.size() != HexDigits || !IsHex(listed.sha256) || listed.name.isEmpty() ||
+        listed.name.contains('\0'))
+        return std::nullopt;
+    if (escaped) {
+        const std::optional<QByteArray> name = UnescapedName(listed.name);
+        if (!name)
+            return std::nullopt;
+        listed.name = *name;
+    }
+    listed.sha256 = listed.sha256.toLower();
+    return listed;
+}
+
+// The listed name as a path inside the pack ("./a//b" is "a/b"); nullopt for a name that leaves
+// it or names the pack itself, which is never read.
+std::optional<QString> InsidePackName(const QByteArray& listed) {
+    const QString name = QString::fromUtf8(listed);
+    if (name.startsWith(u'/'))
+        return std::nullopt;
+    QStringList parts;
+    for (const QString& part : name.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == QStringLiteral(".."))
+            return std::nullopt;
+        if (part != QStringLiteral("."))
+            parts.append(part);
+    }
+    if (parts.isEmpty())
+        return std::nullopt;
+    return parts.join(u'/');
+}
+
+// The list's bytes when it is a regular file of a list's size, else why not.
+std::optional<QByteArray> ReadHashList(const QString& path, QString& fault) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        fault = QStringLiteral("no %1 in %2").arg(HashListName, info.path());
+        return std::nullopt;
+    }
+    if (info.isSymLink() || !info.isFile()) {
+        fault = QStringLiteral("%1 is not a regular file").arg(HashListName);
+        return std::nullopt;
+    }
+    return ReadWholeFile(path, HashListLimit, fault);
+}
+
+QList<FileHash> HashFiles(const QString& folder, const QList<FileHash>& known, QString& error) {
+    QHash<QString, QString> knownHashes;
+    for (const FileHash& file : known)
+        knownHashes.insert(file.name, file.sha256);
+    QList<FileHash> hashes;
+    for (const PackEntry& entry : PackEntries(folder)) {
+        if (entry.kind != PackEntry::File)
+            continue;
+        QString hash = knownHashes.value(entry.name);
+        if (hash.isEmpty())
+            hash = FileSha256(QDir(folder).filePath(entry.name));
+        if (hash.isEmpty()) {
+            error = QStringLiteral("cannot read %1").arg(QDir(folder).filePath(entry.name));
+            return {};
+        }
+        hashes.append({entry.name, hash});
+    }
+    std::sort(hashes.begin(), hashes.end(),
+              [](const FileHash& a, const FileHash& b) { return a.name < b.name; });
+    return hashes;
 }
 
 } // namespace
@@ -60,50 +214,99 @@ QString FileSha256(const QString& path) {
         QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex());
 }
 
-QString WriteHashList(const QString& folder) {
+QList<FileHash> HashPackFiles(const QString& folder, QString& error) {
+    return HashFiles(folder, {}, error);
+}
+
+QString WriteHashList(const QString& folder, const QList<FileHash>& known) {
+    QString error;
+    const QList<FileHash> hashes = HashFiles(folder, known, error);
+    if (!error.isEmpty())
+        return error;
     QByteArray list;
-    for (const QString& file : PackFiles(folder)) {
-        const QString hash = FileSha256(QDir(folder).filePath(file));
-        if (hash.isEmpty())
-            return QStringLiteral("cannot read %1").arg(QDir(folder).filePath(file));
-        list += hash.toLatin1() + "  " + file.toUtf8() + '\n';
-    }
+    for (const FileHash& file : hashes)
+        list += file.sha256.toLatin1() + "  " + EscapedName(file.name) + '\n';
     return WriteWholeFile(QDir(folder).filePath(HashListName), list);
 }
 
-QStringList VerifyPack(const QString& folder) {
-    if (folder.isEmpty())
-        return {EmptyPathError};
-    QString error;
-    const std::optional<QByteArray> list =
-        ReadWholeFile(QDir(folder).filePath(HashListName), HashListLimit, error);
-    if (!list)
-        return {error};
-    static const QRegularExpression line(QStringLiteral("^([0-9a-f]{64})  (.+)$"));
-    QMap<QString, QString> listed;
-    QStringList faults;
+PackCheck VerifyPack(const QString& folder) {
+    PackCheck check;
+    if (folder.isEmpty()) {
+        check.faults.append(EmptyPathError);
+        return check;
+    }
+    QString fault;
+    const std::optional<QByteArray> list = ReadHashList(QDir(folder).filePath(HashListName), fault);
+    if (!list) {
+        check.faults.append(fault);
+        return check;
+    }
+    check.listSha256 =
+        QString::fromLatin1(QCryptographicHash::hash(*list, QCryptographicHash::Sha256).toHex());
+
+    QHash<QString, PackEntry::Kind> entries;
+    const QList<PackEntry> walked = PackEntries(folder);
+    for (const PackEntry& entry : walked)
+        entries.insert(entry.name, entry.kind);
+
+    // Every line is checked, as `sha256sum -c` checks them: a name listed twice must match twice.
+    QSet<QString> listed;
+    QHash<QString, QString> hashed;
     int number = 0;
-    for (const QByteArray& text : list->split('\n')) {
+    for (QByteArray line : list->split('\n')) {
         ++number;
-        if (text.isEmpty())
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty() || line.startsWith('#'))
             continue;
-        const QRegularExpressionMatch match = line.match(QString::fromUtf8(text));
-        if (!match.hasMatch()) {
-            faults.append(
+        const std::optional<ListedFile> parsed = ParseListLine(line);
+        if (!parsed) {
+            check.faults.append(
                 QStringLiteral("%1 line %2 cannot be read").arg(HashListName).arg(number));
             continue;
         }
-        listed.insert(match.captured(2), match.captured(1));
+        const std::optional<QString> name = InsidePackName(parsed->name);
+        if (!name) {
+            check.faults.append(QStringLiteral("%1 line %2 names a file outside the pack: %3")
+                                    .arg(HashListName)
+                                    .arg(number)
+                                    .arg(QString::fromUtf8(parsed->name)));
+            continue;
+        }
+        listed.insert(*name);
+        const auto entry = entries.constFind(*name);
+        if (entry == entries.cend()) {
+            check.faults.append(QStringLiteral("missing: %1").arg(*name));
+            continue;
+        }
+        // Links and special files are named below; they are never read.
+        if (*entry == PackEntry::Folder)
+            check.faults.append(QStringLiteral("not a file: %1").arg(*name));
+        if (*entry != PackEntry::File)
+            continue;
+        if (!hashed.contains(*name))
+            hashed.insert(*name, FileSha256(QDir(folder).filePath(*name)));
+        if (hashed.value(*name).isEmpty())
+            check.faults.append(QStringLiteral("cannot read: %1").arg(*name));
+        else if (hashed.value(*name) != QString::fromLatin1(parsed->sha256))
+            check.faults.append(QStringLiteral("changed: %1").arg(*name));
     }
-    for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
-        const QString path = QDir(folder).filePath(it.key());
-        if (!QFileInfo(path).isFile())
-            faults.append(QStringLiteral("missing: %1").arg(it.key()));
-        else if (FileSha256(path) != it.value())
-            faults.append(QStringLiteral("changed: %1").arg(it.key()));
+    if (listed.isEmpty() && check.faults.isEmpty())
+        check.faults.append(QStringLiteral("%1 lists no file").arg(HashListName));
+
+    for (const PackEntry& entry : walked) {
+        if (entry.kind == PackEntry::Link)
+            check.faults.append(QStringLiteral("symbolic link: %1").arg(entry.name));
+        else if (entry.kind == PackEntry::Special)
+            check.faults.append(QStringLiteral("not a regular file: %1").arg(entry.name));
+        else if (entry.kind == PackEntry::File && !listed.contains(entry.name))
+            check.faults.append(QStringLiteral("added: %1").arg(entry.name));
+        else if (entry.kind == PackEntry::Folder &&
+                 std::none_of(listed.cbegin(), listed.cend(), [&](const QString& name) {
+                     return name.startsWith(entry.name + u'/');
+                 }))
+            check.faults.append(QStringLiteral("added: %1/").arg(entry.name));
     }
-    for (const QString& file : PackFiles(folder))
-        if (!listed.contains(file))
-            faults.append(QStringLiteral("added: %1").arg(file));
-    return faults;
+    check.faults.removeDuplicates();
+    return check;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -7,13 +8,35 @@
 // "<64 hex digits><space><space><path relative to the pack>" per line.
 inline const QString HashListName = QStringLiteral("SHA256SUMS");
 
+struct FileHash {
+    QString name; // relative to the pack
+    QString sha256;
+};
+
 // The file's SHA-256 as 64 lower-case hex digits; empty when it cannot be read.
 QString FileSha256(const QString& path);
 
-// Writes the hash list over every file under `folder` (but itself), in path order; returns an
-// error text, empty on success.
-QString WriteHashList(const QString& folder);
+// The hashes of every file under `folder` (but the list), in path order; sets `error` and gives
+// none when one cannot be read.
+QList<FileHash> HashPackFiles(const QString& folder, QString& error);
 
-// What is wrong with the pack at `folder`, one line per fault: a changed, missing or added file,
-// a line of the list that cannot be read, or no list at all. Empty when the pack is intact.
-QStringList VerifyPack(const QString& folder);
+// Writes the hash list over every file under `folder` (but itself), in path order, taking the
+// hashes of `known` files as they are. Returns an error text, empty on success. The list's own
+// SHA-256 (FileSha256) is the pack's fingerprint: the sender tells it to the recipient by
+// another way, which no one who changes the pack can change too.
+QString WriteHashList(const QString& folder, const QList<FileHash>& known);
+
+struct PackCheck {
+    // The list's own SHA-256 as read, for a comparison with what the sender gave; empty when
+    // there is no list to read.
+    QString listSha256;
+    // One line per fault: a changed, missing or added file or folder, a symbolic link or other
+    // special file, a line of the list that cannot be read or names a file outside the pack.
+    // Empty when the pack is intact.
+    QStringList faults;
+};
+
+// Checks the pack at `folder` as `sha256sum -c` would, every line of the list, and further: the
+// list vouches for the whole pack, so nothing may lie in it unlisted, nothing listed may lie
+// outside it, and nothing in it may be a link to elsewhere.
+PackCheck VerifyPack(const QString& folder);

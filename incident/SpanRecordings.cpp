@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr qint64 NameResolutionMs = 1000;
+
 // The fields are read apart so that no clock change of this PC's zone shifts or refuses one.
 std::optional<QDateTime> CameraTime(QDate date, QTime time) {
     if (!date.isValid() || !time.isValid())
@@ -35,9 +37,33 @@ std::optional<QDateTime> RecordingStart(const QString& name) {
                       QTime::fromString(name.mid(9, 6), QStringLiteral("HHmmss")));
 }
 
+qint64 ClipLengthMs(const QList<SpanRecording>& recordings) {
+    qint64 total = 0;
+    for (const SpanRecording& recording : recordings)
+        total += recording.toMs - recording.fromMs;
+    return total;
+}
+
+QList<SpanGap> FindSpanGaps(const QList<SpanRecording>& recordings, const QDateTime& from,
+                            const QDateTime& to) {
+    QList<SpanGap> gaps;
+    QDateTime shownUntil = from;
+    const auto gapUntil = [&](const QDateTime& next) {
+        if (shownUntil.msecsTo(next) >= NameResolutionMs)
+            gaps.append({shownUntil, next});
+    };
+    for (const SpanRecording& recording : recordings) {
+        gapUntil(std::min(recording.start, to));
+        shownUntil =
+            std::max(shownUntil, std::min(recording.start.addMSecs(recording.lengthMs), to));
+    }
+    gapUntil(to);
+    return gaps;
+}
+
 QList<SpanRecording> FindSpanRecordings(const QString& libraryRoot, bool folderMode,
-                                        const QDateTime& from, const QDateTime& to,
-                                        QString& error) {
+                                        const QDateTime& from, const QDateTime& to, QString& error,
+                                        QStringList& unreadable) {
     QList<SpanRecording> found;
     if (to <= from) {
         error = QStringLiteral("the span ends at %1, not after its start %2")
@@ -53,11 +79,14 @@ QList<SpanRecording> FindSpanRecordings(const QString& libraryRoot, bool folderM
             continue;
         QString openError;
         const std::unique_ptr<MediaFile> file = MediaFile::Open(entry.path, openError);
-        if (!file)
+        if (!file) {
+            if (*start >= from)
+                unreadable.append(QStringLiteral("%1: %2").arg(entry.name, openError));
             continue;
+        }
         const qint64 lengthMs = file->Duration() / MediaTime::UnitsPerMs;
         if (start->addMSecs(lengthMs) > from)
-            found.append({entry.path, *start, lengthMs});
+            found.append({entry.path, *start, lengthMs, 0, 0, file->Info().repairNote});
     }
     std::stable_sort(
         found.begin(), found.end(),

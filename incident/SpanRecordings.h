@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // Times on the camera's own clock, as its recording names carry them. They are held as UTC
@@ -19,11 +20,30 @@ struct SpanRecording {
     qint64 lengthMs;   // as the container says
     qint64 fromMs = 0; // the part of the span it contributes to the clip, from its start
     qint64 toMs = 0;
+    // For an MP4 the camera never finished (a power loss): what was rebuilt and what was lost.
+    QString repairNote;
 };
+
+// How long the clip of the recordings' parts lasts: the time they show of the span.
+qint64 ClipLengthMs(const QList<SpanRecording>& recordings);
+
+// A stretch of the span that no recording shows; the clip goes on from the last picture before
+// it to the first after it.
+struct SpanGap {
+    QDateTime from; // camera time
+    QDateTime to;
+};
+
+// The gaps of [from, to] between the recordings, in time order. The names tell a recording's
+// start to the second only, so that a stretch shorter than a second is no gap.
+QList<SpanGap> FindSpanGaps(const QList<SpanRecording>& recordings, const QDateTime& from,
+                            const QDateTime& to);
 
 // The recordings of the card at `libraryRoot` (or, in folder mode, of that folder) whose time
 // overlaps [from, to], in time order. Each contributes to the clip what the one before it has not
 // shown already: an Event recording that repeats part of a Normal one adds only what lies beyond
-// it. Sets `error` when there is none.
+// it. Sets `error` when there is none. `unreadable` gets "NAME: why" for each recording that
+// starts within the span but cannot be opened: its time is a gap of the clip.
 QList<SpanRecording> FindSpanRecordings(const QString& libraryRoot, bool folderMode,
-                                        const QDateTime& from, const QDateTime& to, QString& error);
+                                        const QDateTime& from, const QDateTime& to, QString& error,
+                                        QStringList& unreadable);

@@ -58,8 +58,11 @@ SpanTelemetry::SpanTelemetry(const QList<SpanRecording>& recordings) : m_recordi
 
 TelemetryMoment SpanTelemetry::At(int recording, qint64 positionMs) const {
     const RecordingTelemetry& telemetry = m_telemetry[recording];
-    return {m_recordings[recording].start.addMSecs(positionMs),
-            LastAtOrBefore(telemetry.Fixes(), positionMs),
+    std::optional<GpsFix> fix = LastAtOrBefore(telemetry.Fixes(), positionMs);
+    // A fix from before a lost lock says nothing of the car's speed now.
+    if (fix && positionMs - fix->offset > FixLifetimeMs)
+        fix.reset();
+    return {m_recordings[recording].start.addMSecs(positionMs), fix,
             LastAtOrBefore(telemetry.Samples(), positionMs)};
 }
 
@@ -73,4 +76,19 @@ QList<TimedSample> SpanTelemetry::Samples(const QDateTime& from, const QDateTime
     return Within<TimedSample, GSensorSample>(
         m_recordings, from, to,
         [&](int i) -> const QList<GSensorSample>& { return m_telemetry[i].Samples(); });
+}
+
+QList<SpanEvent> SpanTelemetry::Events() const {
+    QList<SpanEvent> events;
+    qint64 clipOffsetMs = 0;
+    for (int i = 0; i < m_recordings.size(); ++i) {
+        const SpanRecording& recording = m_recordings[i];
+        for (const DrivingEvent& event :
+             FindDrivingEvents(m_telemetry[i].Samples(), m_telemetry[i].Fixes(), EventRules()))
+            if (event.atMs >= recording.fromMs && event.atMs < recording.toMs)
+                events.append({recording.start.addMSecs(event.atMs),
+                               clipOffsetMs + event.atMs - recording.fromMs, event});
+        clipOffsetMs += recording.toMs - recording.fromMs;
+    }
+    return events;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "incident/SpanRecordings.h"
+#include "telemetry/DrivingEvents.h"
 #include "telemetry/RecordingTelemetry.h"
 
 #include <QDateTime>
@@ -8,7 +9,8 @@
 #include <optional>
 
 // What the car's sensors said at one moment: the last fix and the last G-sensor sample taken at
-// or before it, so that a picture never shows a value measured after it was filmed.
+// or before it, so that a picture never shows a value measured after it was filmed; no fix when
+// the last was taken more than FixLifetimeMs before.
 struct TelemetryMoment {
     QDateTime cameraTime;
     std::optional<GpsFix> fix;
@@ -28,6 +30,13 @@ struct TimedSample {
     GSensorSample sample;
 };
 
+// A driving event within the part of the span a recording shows.
+struct SpanEvent {
+    QDateTime cameraTime;
+    qint64 clipMs; // where the clip shows it
+    DrivingEvent event;
+};
+
 // The telemetry of every recording of a span, read once.
 class SpanTelemetry {
 public:
@@ -39,6 +48,9 @@ public:
     // moment, the first one's.
     QList<TimedFix> Fixes(const QDateTime& from, const QDateTime& to) const;
     QList<TimedSample> Samples(const QDateTime& from, const QDateTime& to) const;
+    // The driving events that the clip shows, found as the window finds them by default, in time
+    // order.
+    QList<SpanEvent> Events() const;
 
 private:
     QList<SpanRecording> m_recordings;

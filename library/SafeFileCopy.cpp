@@ -2,6 +2,7 @@
 
 #include "common/NativePath.h"
 
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -115,7 +116,8 @@ PendingCopy CopyFileBytes(const QString& source, const QString& target, bool rep
             QStringLiteral("cannot write %1: %2").arg(DisplayName(target), systemError()));
     }
 
-    auto out = std::make_unique<WholeFileWriter>(target);
+    auto out =
+        std::make_unique<WholeFileWriter>(target, WholeFileWriter::Leftovers::RemovedByCaller);
     ChunkCopier copier(in.Get(), out->Descriptor());
     qint64 copied = 0;
     while (out->Descriptor() >= 0) {
@@ -157,6 +159,7 @@ CopyResult PendingCopy::Finish() {
 
 CopyResult CopyFileSafely(const QString& source, const QString& target, bool replace,
                           const std::function<bool(qint64 bytesCopied)>& progress) {
+    RemoveUnfinishedFiles(QFileInfo(target).path());
     CopyResult result = CopyFileBytes(source, target, replace, progress).Finish();
     if (result.status == CopyResult::Copied)
         if (QString error = SyncFolderOf(target); !error.isEmpty())

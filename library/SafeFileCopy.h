@@ -44,6 +44,8 @@ private:
     WholeFileWriter::Existing m_existing = WholeFileWriter::Existing::Keep;
 };
 
-// The copy of CopyFileSafely up to its last step, which is left to Finish().
+// The copy of CopyFileSafely up to its last step, which is left to Finish(). The caller removes
+// the leftovers of killed writes from the target's folder first, once for all its files
+// (RemoveUnfinishedFiles).
 PendingCopy CopyFileBytes(const QString& source, const QString& target, bool replace,
                           const std::function<bool(qint64 bytesCopied)>& progress);

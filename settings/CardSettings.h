@@ -2,6 +2,9 @@
 
 #include "settings/SettingsRecord.h"
 
+#include <QByteArray>
+#include <QSet>
+
 // What Read returns.
 namespace SettingsReadResult {
 constexpr int Read = 1;
@@ -17,9 +20,10 @@ enum class SettingsSlot { First = 1, Second = 2 };
 class CardSettings {
 public:
     // Resets the slot's record, then fills it from the settings file. An encoded password
-    // (vk_wifi_ap_pwd_encript 1) is decoded; any other flag keeps it as plain text.
-    // Returns a SettingsReadResult.
-    int Read(SettingsSlot slot, const QString& path);
+    // (vk_wifi_ap_pwd_encript 1) is decoded; any other flag keeps it as plain text. `keysHeld`,
+    // when given, gets the known keys the file holds: the others keep the reset record's 0 or
+    // empty text, which the file never said. Returns a SettingsReadResult.
+    int Read(SettingsSlot slot, const QString& path, QSet<QByteArray>* keysHeld = nullptr);
 
     SettingsRecord& Record(SettingsSlot slot) {
         return slot == SettingsSlot::First ? m_first : m_second;

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+// The camera writes a fix a second; a moment farther than this from any fix has no GPS, however
+// long ago the last one was taken (a tunnel, a lost lock).
+constexpr int FixLifetimeMs = 2000;
+
 // One GPS fix of a .gps file, as the RMC sentence wrote it. The hour is the sentence's UTC hour
 // plus 9 and is not wrapped (9-32); the time stamp reads the date and that hour as local time.
 struct GpsFix {

@@ -2,9 +2,14 @@
 #include "incident/IncidentExport.h"
 #include "incident/PackHashes.h"
 
+#include <QDir>
 #include <cstdio>
 
 namespace {
+
+QString FingerprintLine(const QString& listSha256) {
+    return QStringLiteral("SHA-256 of %1: %2").arg(HashListName, listSha256);
+}
 
 QDateTime TakeTime(QStringList& args, const QString& option) {
     const std::optional<QDateTime> time = ParseCameraTime(TakeOption(args, option));
@@ -44,16 +49,21 @@ int ExportPack(const QStringList& argsIn) {
         return 1;
     }
     PrintLine(request.packFolder);
+    // Standard output stays the pack's name alone, as scripts take it.
+    PrintError(FingerprintLine(FileSha256(QDir(request.packFolder).filePath(HashListName))));
     return 0;
 }
 
 int VerifyPackCommand(const QStringList& args) {
     ExpectPositional(args, 1);
-    const QStringList faults = VerifyPack(PathArgument(args[0]));
-    for (const QString& fault : faults)
+    const PackCheck check = VerifyPack(PathArgument(args[0]));
+    for (const QString& fault : check.faults)
         PrintLine(fault);
-    if (!faults.isEmpty()) {
-        PrintError(QStringLiteral("%1: NOT intact, %2 fault(s)").arg(args[0]).arg(faults.size()));
+    if (!check.listSha256.isEmpty())
+        PrintLine(FingerprintLine(check.listSha256));
+    if (!check.faults.isEmpty()) {
+        PrintError(
+            QStringLiteral("%1: NOT intact, %2 fault(s)").arg(args[0]).arg(check.faults.size()));
         return 1;
     }
     PrintLine(QStringLiteral("%1: intact").arg(args[0]));

@@ -132,8 +132,9 @@ int main(int argc, char** argv) {
 
     MeasureTicks("map pane", [&](int position) {
         map->UpdateMapPosition(telemetry, quint32(position));
-        if (const std::optional<int> n = SpeedReadout::SpeedAt(telemetry, quint32(position)))
-            speed->DrawSpeed(*n);
+        if (const std::optional<SpeedReadout::SpeedReading> reading =
+                SpeedReadout::SpeedAt(telemetry, quint32(position)))
+            speed->DrawSpeed(*reading);
         graph->SetCursorPosition(position);
     });
 

@@ -12,20 +12,22 @@ std::optional<int> SpeedNumber(double kmh) {
     return int(std::fmod(whole, 1000.0));
 }
 
-std::optional<int> SpeedAt(const RecordingTelemetry& telemetry, quint32 positionMs) {
+std::optional<SpeedReading> SpeedAt(const RecordingTelemetry& telemetry, quint32 positionMs) {
     if (telemetry.FixCount() == 0)
-        return 0;
+        return SpeedReading{};
     const std::optional<int> index = telemetry.FindFix(positionMs);
     if (!index)
         return std::nullopt;
     const GpsFix& fix = telemetry.Fixes()[*index];
-    if (!fix.valid)
-        return 0;
-    return SpeedNumber(fix.speed);
+    if (!fix.valid || quint32(fix.offset) - positionMs > quint32(FixLifetimeMs))
+        return SpeedReading{};
+    return SpeedReading{SpeedNumber(fix.speed)};
 }
 
-QString SpeedText(int n) {
-    return QStringLiteral("%1").arg(n % 1000, Digits, 10, QLatin1Char('0'));
+QString SpeedText(const SpeedReading& reading) {
+    if (!reading.kmh)
+        return QString(Digits, u'-');
+    return QStringLiteral("%1").arg(*reading.kmh % 1000, Digits, 10, QLatin1Char('0'));
 }
 
 } // namespace SpeedReadout

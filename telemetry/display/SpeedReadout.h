@@ -15,13 +15,21 @@ constexpr int Digits = 3;
 // The whole km/h shown for a speed; nothing for a negative one.
 std::optional<int> SpeedNumber(double kmh);
 
-// What the read-out shows at a playback position: a number to draw, or nothing when no fix
-// matches and the digits on screen stay as they are. The view skips the redraw when it already
-// shows the number: skipping by the previous fix's speed would leave it blank at a steady speed
-// after a new recording or a seek.
-std::optional<int> SpeedAt(const RecordingTelemetry& telemetry, quint32 positionMs);
+// What the read-out shows at a playback position: the whole km/h, or none for "no GPS" (the
+// recording has no fix, or the next one comes more than FixLifetimeMs after the position): never
+// 000, which would read as a car standing still.
+struct SpeedReading {
+    std::optional<int> kmh;
+    bool operator==(const SpeedReading&) const = default;
+};
 
-// The three digits drawn for n: leading zeros, only the last three of a larger number.
-QString SpeedText(int n);
+// The reading at a playback position, or nothing when no fix matches and the digits on screen
+// stay as they are. The view skips the redraw when it already shows the reading: skipping by the
+// previous fix's speed would leave it blank at a steady speed after a new recording or a seek.
+std::optional<SpeedReading> SpeedAt(const RecordingTelemetry& telemetry, quint32 positionMs);
+
+// The three digits drawn for a reading: leading zeros, only the last three of a larger number;
+// dashes without a speed.
+QString SpeedText(const SpeedReading& reading);
 
 } // namespace SpeedReadout

@@ -1,9 +1,10 @@
 #include "telemetry/ui/SpeedDigitsView.h"
 
+#include "resources/LocalizedStrings.h"
+#include "resources/StringIds.h"
 #include "skin/BitmapIds.h"
 #include "skin/SkinBitmaps.h"
 #include "skin/SkinColours.h"
-#include "telemetry/display/SpeedReadout.h"
 
 #include <QBitmap>
 #include <QPainter>
@@ -14,17 +15,21 @@ SpeedDigitsView::SpeedDigitsView(QWidget* parent) : QWidget(parent) {
     resize(Digits * DigitWidth, DigitHeight);
 }
 
-void SpeedDigitsView::DrawSpeed(int n) {
-    if (n < 0)
-        return;
-    const QString text = SpeedText(n);
+void SpeedDigitsView::DrawSpeed(const SpeedReading& reading) {
+    const QString text = SpeedText(reading);
     if (text == m_text)
         return;
     m_text = text;
+    setToolTip(reading.kmh ? QString() : LoadLangString(StringId::NoGps));
     m_digits = QPixmap(width(), height());
     m_digits.fill(SkinColour::OverlayKey);
     QPainter painter(&m_digits);
     for (int i = 0; i < Digits; ++i) {
+        if (!reading.kmh) {
+            // A dash where the digits' middle bar stands, in their colour.
+            painter.fillRect(QRect(i * DigitWidth + 3, 6, 4, 2), SkinColour::Signal.lighter(112));
+            continue;
+        }
         const int digit = text[i].digitValue();
         painter.drawPixmap(
             i * DigitWidth, 0,
@@ -37,6 +42,7 @@ void SpeedDigitsView::DrawSpeed(int n) {
 
 void SpeedDigitsView::Clear() {
     m_text.clear();
+    setToolTip({});
     m_digits = QPixmap();
     update();
 }

@@ -1,5 +1,7 @@
 #include "telemetry/ui/TelemetryOverlay.h"
 
+#include "resources/LocalizedStrings.h"
+#include "resources/StringIds.h"
 #include "skin/SkinColours.h"
 #include "telemetry/display/SpeedReadout.h"
 #include "telemetry/display/TrackOutline.h"
@@ -9,18 +11,18 @@
 
 namespace {
 
+// A band of one row: the speed, the curves, the track.
 constexpr int Margin = 12;
-constexpr QRect SpeedRect{Margin, 6, TelemetryOverlay::Width - 2 * Margin, 50};
 constexpr int LaneHeight = 34;
-constexpr QRect GraphRect{Margin + 14, 62, TelemetryOverlay::Width - 2 * Margin - 14,
-                          3 * LaneHeight};
-constexpr int MapHeight = 190;
-constexpr QRect MapRect{Margin, GraphRect.bottom() + 1 + Margin,
-                        TelemetryOverlay::Width - 2 * Margin, MapHeight};
+constexpr int BandHeight = 3 * LaneHeight;
+constexpr QRect SpeedRect{Margin, Margin, 110, BandHeight};
+constexpr int LetterWidth = 14;
+constexpr QRect GraphRect{SpeedRect.right() + 1 + Margin + LetterWidth, Margin, 280, BandHeight};
+constexpr QRect MapRect{GraphRect.right() + 1 + Margin, Margin, 160, BandHeight};
 constexpr QColor Panel{16, 16, 16, 170};
 
-int HeightFor(bool withMap) {
-    return (withMap ? MapRect.bottom() : GraphRect.bottom()) + 1 + Margin;
+QSize SizeFor(bool withMap) {
+    return {(withMap ? MapRect.right() : GraphRect.right()) + 1 + Margin, BandHeight + 2 * Margin};
 }
 
 void DrawCurves(QPainter& painter, const QList<GSensorSample>& samples, qint64 durationMs) {
@@ -34,8 +36,8 @@ void DrawCurves(QPainter& painter, const QList<GSensorSample>& samples, qint64 d
          {std::pair{"X", &GSensorSample::x}, {"Y", &GSensorSample::y}, {"Z", &GSensorSample::z}}) {
         const double baseline = GraphRect.top() + (lane++ + 0.5) * LaneHeight;
         painter.setPen(SkinColour::Text);
-        painter.drawText(QRectF(Margin, baseline - 7, 12, 14), Qt::AlignCenter,
-                         QLatin1String(letter));
+        painter.drawText(QRectF(GraphRect.left() - LetterWidth, baseline - 7, 12, 14),
+                         Qt::AlignCenter, QLatin1String(letter));
         painter.setPen(QPen(QColor(255, 255, 255, 50), 1, Qt::DashLine));
         painter.drawLine(QPointF(GraphRect.left(), baseline), QPointF(GraphRect.right(), baseline));
         if (samples.isEmpty() || durationMs <= 0)
@@ -69,7 +71,7 @@ TelemetryOverlay::TelemetryOverlay(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TelemetryOverlay"));
     // The video under it stays the pointer's: full screen's bars follow the pointer there.
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    resize(Width, HeightFor(false));
+    resize(SizeFor(false));
     hide();
 }
 
@@ -77,7 +79,7 @@ void TelemetryOverlay::ShowRecording(const RecordingTelemetry& telemetry, qint64
     m_durationMs = durationMs;
     // The marker needs room to stand on the track's ends.
     m_track = TrackOutline::Fit(telemetry.Fixes(), QRectF(MapRect).adjusted(10, 10, -10, -10));
-    resize(Width, HeightFor(ShowsTrack()));
+    resize(SizeFor(ShowsTrack()));
     m_base = QPixmap(size());
     m_base.fill(Qt::transparent);
     QPainter painter(&m_base);
@@ -97,24 +99,31 @@ void TelemetryOverlay::ShowPosition(const RecordingTelemetry& telemetry, qint64 
             ? GraphRect.left() + int(GraphRect.width() *
                                      std::clamp<qint64>(positionMs, 0, m_durationMs) / m_durationMs)
             : -1;
-    QString speedText = m_speedText;
+    std::optional<SpeedReadout::SpeedReading> speed = m_speed;
     std::optional<QPointF> marker = m_marker;
     if (const std::optional<int> index = telemetry.FindFix(quint32(positionMs));
         index && *index < m_track.size())
         marker = m_track[*index];
-    if (const std::optional<int> speed = SpeedReadout::SpeedAt(telemetry, quint32(positionMs)))
-        speedText = telemetry.FixCount() > 0 ? QString::number(*speed) : QString();
-    if (cursorX == m_cursorX && speedText == m_speedText && marker == m_marker)
+    if (const std::optional<SpeedReadout::SpeedReading> reading =
+            SpeedReadout::SpeedAt(telemetry, quint32(positionMs)))
+        speed = reading;
+    if (cursorX == m_cursorX && speed == m_speed && marker == m_marker)
         return;
     m_cursorX = cursorX;
-    m_speedText = speedText;
+    m_speed = speed;
     m_marker = marker;
     update();
 }
 
+QString TelemetryOverlay::SpeedText() const {
+    if (!m_speed)
+        return {};
+    return m_speed->kmh ? QString::number(*m_speed->kmh) : SpeedReadout::SpeedText(*m_speed);
+}
+
 void TelemetryOverlay::Clear() {
     m_cursorX = -1;
-    m_speedText.clear();
+    m_speed.reset();
     m_marker.reset();
     update();
 }
@@ -127,14 +136,15 @@ void TelemetryOverlay::paintEvent(QPaintEvent*) {
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(SkinColour::Text);
-    const QString speed = m_speedText.isEmpty() ? QStringLiteral("---") : m_speedText;
-    QRect digits = painter.boundingRect(SpeedRect, Qt::AlignLeft | Qt::AlignVCenter, speed);
-    painter.drawText(digits, Qt::AlignLeft | Qt::AlignVCenter, speed);
+    const QRect digitsRect = SpeedRect.adjusted(0, 0, 0, -SpeedRect.height() / 3);
+    const QString speed = SpeedText().isEmpty() ? QStringLiteral("---") : SpeedText();
+    painter.drawText(digitsRect, Qt::AlignLeft | Qt::AlignVCenter, speed);
     font.setPixelSize(16);
     font.setBold(false);
     painter.setFont(font);
-    painter.drawText(SpeedRect.adjusted(digits.width() + 8, 0, 0, -8),
-                     Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("km/h"));
+    const bool noGps = m_speed && !m_speed->kmh;
+    painter.drawText(SpeedRect.adjusted(0, digitsRect.height(), 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                     noGps ? LoadLangString(StringId::NoGps) : QStringLiteral("km/h"));
     if (m_cursorX >= 0)
         painter.fillRect(m_cursorX, GraphRect.top(), 1, GraphRect.height(), Qt::white);
     if (m_marker) {

@@ -6,6 +6,13 @@
 #include "telemetry/ui/SpeedDigitsView.h"
 #include "telemetry/ui/TelemetryOverlay.h"
 
+namespace {
+
+// Between the overlay and the video's bottom edge.
+constexpr int OverlayDistance = 16;
+
+} // namespace
+
 TelemetryViews::TelemetryViews(QWidget* window, MapView& map)
     : QObject(window), m_map(map), m_graph(new GSensorGraphView(window)),
       m_speed(new SpeedDigitsView(window)), m_overlay(new TelemetryOverlay(window)) {}
@@ -21,13 +28,15 @@ bool TelemetryViews::ShowRecording(const QString& recordingPath, qint64 duration
         m_map.SetTrack(tripPieces, tripPiece);
     m_overlay->ShowRecording(m_telemetry, durationMs);
     m_positionMs = -1;
+    // The band's width depends on the recording's track.
+    PlaceOverlay(m_overlayArea);
     return m_telemetry.FixCount() > 0;
 }
 
 void TelemetryViews::ShowPosition(qint64 positionMs) {
     m_map.UpdateMapPosition(m_telemetry, quint32(positionMs));
     if (m_shown)
-        if (const std::optional<int> speed =
+        if (const std::optional<SpeedReadout::SpeedReading> speed =
                 SpeedReadout::SpeedAt(m_telemetry, quint32(positionMs)))
             m_speed->DrawSpeed(*speed);
     m_graph->SetCursorPosition(positionMs);
@@ -54,7 +63,9 @@ void TelemetryViews::PlaceOverlay(const QRect& area) {
     m_overlayArea = area;
     const bool show = m_overlayWanted && !area.isEmpty();
     if (show) {
-        m_overlay->move(area.topLeft() + QPoint(16, 16));
+        // A band at the bottom, clear of the corners the camera stamps its date and time in.
+        m_overlay->move(std::max(area.left(), area.center().x() - m_overlay->width() / 2),
+                        area.bottom() + 1 - m_overlay->height() - OverlayDistance);
         m_overlay->raise();
         if (m_positionMs >= 0)
             m_overlay->ShowPosition(m_telemetry, m_positionMs);

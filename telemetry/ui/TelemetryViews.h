@@ -37,8 +37,9 @@ public:
     void Clear();
     // The graph and the speed show in the windowed view only, the speed at `speedAt`.
     void Place(bool shown, QPoint speedAt);
-    // The overlay shows in the top-left corner of `area` (the full-screen video clear of the
-    // bars) while it is wanted; an empty area (not full screen) puts it away. Wanted is kept
+    // The overlay shows as a band at the bottom of `area` (the full-screen video clear of the
+    // bars), centred, away from the top corners where the camera stamps its date and time,
+    // while it is wanted; an empty area (not full screen) puts it away. Wanted is kept
     // across the modes.
     void PlaceOverlay(const QRect& area);
     void ToggleOverlay();

@@ -201,6 +201,9 @@ TEST_F(FullScreen, TheTelemetryOverlayShowsOverTheVideoWhileWanted) {
     EXPECT_TRUE(button->isChecked());
     const QRect video = Control(ControlId::VideoWindow)->geometry();
     EXPECT_TRUE(video.contains(overlay->geometry())) << "over the video";
+    // A band at the bottom: the camera stamps its date and time at the top.
+    EXPECT_GT(overlay->y(), video.center().y());
+    EXPECT_NEAR(overlay->geometry().center().x(), video.center().x(), 1);
     EXPECT_GE(overlay->y(), FullScreenLayout::TitleBarHeight) << "clear of the title bar";
     EXPECT_GT(window->children().indexOf(overlay),
               window->children().indexOf(Control(ControlId::VideoWindow)));
@@ -208,7 +211,7 @@ TEST_F(FullScreen, TheTelemetryOverlayShowsOverTheVideoWhileWanted) {
     emit window->findChild<GSensorGraphView*>()->seekRequested(700);
     const RecordingTelemetry& telemetry = window->Telemetry();
     EXPECT_EQ(overlay->SpeedText(),
-              QString::number(*SpeedReadout::SpeedAt(telemetry, quint32(700))));
+              QString::number(*SpeedReadout::SpeedAt(telemetry, quint32(700))->kmh));
     EXPECT_GT(overlay->CursorX(), 0);
     EXPECT_TRUE(overlay->Marker().has_value());
 

@@ -55,7 +55,11 @@ TEST_F(IncidentWindow, MarksASpanAcrossRecordingsAndWritesAPackThatChecksOut) {
     ASSERT_TRUE(incident->ExportPackTo(pack));
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_TRUE(messages.texts[0].contains(pack));
-    EXPECT_TRUE(VerifyPack(pack).isEmpty());
+    const PackCheck check = VerifyPack(pack);
+    EXPECT_TRUE(check.faults.isEmpty()) << check.faults.join('\n').toStdString();
+    // The fingerprint to tell the recipient is shown after the export and the check alike.
+    ASSERT_EQ(check.listSha256, FileSha256(pack + "/SHA256SUMS"));
+    EXPECT_TRUE(messages.texts[0].contains(check.listSha256));
     const QStringList originals = QDir(pack + "/originals").entryList(QDir::Files, QDir::Name);
     EXPECT_TRUE(originals.contains(Name(1)) && originals.contains(Name(2)))
         << originals.join(' ').toStdString();
@@ -63,6 +67,7 @@ TEST_F(IncidentWindow, MarksASpanAcrossRecordingsAndWritesAPackThatChecksOut) {
 
     incident->CheckPackAt(pack);
     EXPECT_TRUE(messages.texts.last().startsWith("The incident pack is intact"));
+    EXPECT_TRUE(messages.texts.last().contains(check.listSha256));
     QFile report(pack + "/report.pdf");
     ASSERT_TRUE(report.open(QIODevice::ReadWrite));
     report.seek(100);

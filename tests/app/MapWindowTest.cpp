@@ -154,6 +154,7 @@ TEST_F(MapWindow, GraphAndSpeedFollowThePosition) {
     EXPECT_EQ(Graph()->CursorX(), GSensorGraph::CursorX(picked, duration));
     EXPECT_EQ(Speed()->Text(),
               SpeedReadout::SpeedText(*SpeedReadout::SpeedAt(telemetry, quint32(picked))));
+    EXPECT_TRUE(Speed()->toolTip().isEmpty());
     EXPECT_EQ(Speed()->pos(), QPoint(865, 641));
     EXPECT_TRUE(Speed()->isVisible());
 }

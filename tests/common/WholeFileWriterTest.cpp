@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -87,29 +88,40 @@ TEST(WholeFileWriter, WritesNamesOfEveryLengthAndByte) {
     EXPECT_TRUE(Entries(folder.path()).isEmpty());
 }
 
-// A killed write leaves its temporary; the next write into the folder removes it, but neither
-// the temporary of a write still running (locked) nor a file that only looks alike.
+// A killed write leaves its temporary; the next write into the folder removes it, whichever kind
+// of writer it is (a repair writes through its own WholeFileWriter), but neither the temporary of
+// a write still running (locked) nor a file that only looks alike.
 TEST(WholeFileWriter, TheNextWriteRemovesTheLeftoversOfKilledWrites) {
-    const QTemporaryDir folder;
-    const QStringList leftovers = {".karvenna-a1B2c3", ".karvenna-ZZZZZZ"};
-    const QStringList others = {".karvenna-notes", ".karvenna-a1B2c3.txt", "karvenna-a1B2c3",
-                                "setting_pcm.ini.Ab12Cd"};
-    for (const QString& name : leftovers + others)
-        Write(folder.filePath(name), "x");
-    Write(folder.filePath(".karvenna-Runnin"), "running");
-    const int running =
-        ::open(QFile::encodeName(folder.filePath(".karvenna-Runnin")).constData(), O_RDONLY);
-    ASSERT_EQ(::flock(running, LOCK_EX), 0);
+    const std::function<void(const QString&)> writers[] = {
+        [](const QString& path) { EXPECT_EQ(WriteWholeFile(path, "picture"), QString()); },
+        [](const QString& path) {
+            WholeFileWriter writer(path);
+            EXPECT_TRUE(writer.Write("repaired") && writer.Commit())
+                << writer.Error().toStdString();
+        },
+    };
+    for (const auto& write : writers) {
+        const QTemporaryDir folder;
+        const QStringList leftovers = {".karvenna-a1B2c3", ".karvenna-ZZZZZZ"};
+        const QStringList others = {".karvenna-notes", ".karvenna-a1B2c3.txt", "karvenna-a1B2c3",
+                                    "setting_pcm.ini.Ab12Cd"};
+        for (const QString& name : leftovers + others)
+            Write(folder.filePath(name), "x");
+        Write(folder.filePath(".karvenna-Runnin"), "running");
+        const int running =
+            ::open(QFile::encodeName(folder.filePath(".karvenna-Runnin")).constData(), O_RDONLY);
+        ASSERT_EQ(::flock(running, LOCK_EX), 0);
 
-    EXPECT_EQ(WriteWholeFile(folder.filePath("grab.jpg"), "picture"), QString());
-    ::close(running);
-    QStringList expected = others + QStringList{".karvenna-Runnin", "grab.jpg"};
-    expected.sort();
-    EXPECT_EQ(Entries(folder.path()), expected);
+        write(folder.filePath("grab.jpg"));
+        ::close(running);
+        QStringList expected = others + QStringList{".karvenna-Runnin", "grab.jpg"};
+        expected.sort();
+        EXPECT_EQ(Entries(folder.path()), expected);
 
-    RemoveUnfinishedFiles(folder.path());
-    expected.removeOne(".karvenna-Runnin");
-    EXPECT_EQ(Entries(folder.path()), expected);
+        RemoveUnfinishedFiles(folder.path());
+        expected.removeOne(".karvenna-Runnin");
+        EXPECT_EQ(Entries(folder.path()), expected);
+    }
 }
 
 TEST(WholeFileWriter, KeepRefusesToReplaceAndReplaceKeepsTheFilesMode) {

@@ -53,6 +53,8 @@ QString WriteVideo(const QString& path, int recording) {
         QImage image(FrameSize, QImage::Format_ARGB32);
         image.fill(QColor::fromHsv((recording * 100 + frame * 7) % 360, 120, 150));
         FrameCode::Draw(image, 100 * recording + frame);
+        // Along the top edge, where a camera stamps its time and no overlay may go.
+        image = image.mirrored(false, true);
         ffmpeg.write(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
         ffmpeg.waitForBytesWritten(-1);
     }

@@ -5,8 +5,9 @@
 
 // A card of three recordings filmed back to back from 2013-05-21 15:30:00, three seconds each at
 // ten frames a second: an MP4 with B-frames and AAC, an AVI with PCM, an MP4 without B-frames.
-// Each picture carries the frame code 100 * recording + frame. The car's speed changes every
-// second: the fix of second s of recording r, written at s * 1000 + FixDelayMs, says
+// Each picture carries the frame code 100 * recording + frame, upside down along its top edge
+// (FrameCode::Read of the mirrored picture), where a camera stamps its time. The car's speed
+// changes every second: the fix of second s of recording r, written at s * 1000 + FixDelayMs, says
 // SpeedKnots(r, s); the G-sensor's x is 10 * r + the tenth of a second.
 namespace IncidentCard {
 

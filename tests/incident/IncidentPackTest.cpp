@@ -1,4 +1,5 @@
 #include "incident/IncidentExport.h"
+#include "incident/IncidentReport.h"
 #include "incident/PackHashes.h"
 #include "tests/incident/IncidentCard.h"
 #include "tests/support/RunCli.h"
@@ -9,7 +10,11 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +55,27 @@ QByteArray ReadAll(const QString& path) {
     QFile file(path);
     file.open(QIODevice::ReadOnly);
     return file.readAll();
+}
+
+// What verify printed but the pack's fingerprint.
+QStringList Faults(const CliResult& verified) {
+    QStringList lines = verified.Lines();
+    lines.removeIf([](const QString& line) { return line.startsWith("SHA-256 of SHA256SUMS: "); });
+    return lines;
+}
+
+void CopyFolder(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + "/" + QDir(from).relativeFilePath(path);
+        if (it.fileInfo().isDir())
+            QDir().mkpath(target);
+        else
+            QFile::copy(path, target);
+    }
 }
 
 QStringList Csv(const QString& path) {
@@ -115,10 +141,15 @@ TEST_F(IncidentPackTest, TheHashesPassSha256sumAndVerify) {
         check.waitForFinished(60000);
         EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
     }
+    // The list's own hash, the pack's fingerprint, is told on export and on every check.
+    const QString fingerprint = "SHA-256 of SHA256SUMS: " + FileSha256(pack.folder + "/SHA256SUMS");
+    EXPECT_TRUE(pack.export_.error.contains(fingerprint.toUtf8())) << pack.export_.error.data();
     const CliResult verified = RunCli({"verify", pack.folder});
     EXPECT_EQ(verified.exitCode, 0) << verified.Text().toStdString();
-    EXPECT_EQ(verified.Lines(), QStringList{pack.folder + ": intact"});
-    EXPECT_EQ(VerifyPack(QDir::current().relativeFilePath(pack.folder)), QStringList());
+    EXPECT_EQ(verified.Lines(), QStringList({fingerprint, pack.folder + ": intact"}));
+    const PackCheck check = VerifyPack(QDir::current().relativeFilePath(pack.folder));
+    EXPECT_EQ(check.faults, QStringList());
+    EXPECT_EQ(check.listSha256, FileSha256(pack.folder + "/SHA256SUMS"));
 }
 
 TEST_F(IncidentPackTest, VerifyRefusesAPackWithOneByteChangedInAnyKindOfFile) {
@@ -143,9 +174,9 @@ TEST_F(IncidentPackTest, VerifyRefusesAPackWithOneByteChangedInAnyKindOfFile) {
         EXPECT_EQ(verified.exitCode, 1) << file.toStdString();
         // A changed list no longer vouches for the files it names.
         if (file != HashListName)
-            EXPECT_EQ(verified.Lines(), QStringList{"changed: " + file});
+            EXPECT_EQ(Faults(verified), QStringList{"changed: " + file});
         else
-            EXPECT_FALSE(verified.Lines().isEmpty());
+            EXPECT_FALSE(Faults(verified).isEmpty());
         QFile out(path);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(original);
@@ -162,7 +193,7 @@ TEST_F(IncidentPackTest, VerifyNamesAFileAddedOrRemoved) {
     extra.close();
     CliResult verified = RunCli({"verify", pack.folder});
     EXPECT_EQ(verified.exitCode, 1);
-    EXPECT_EQ(verified.Lines(), QStringList{"added: originals/extra.txt"});
+    EXPECT_EQ(Faults(verified), QStringList{"added: originals/extra.txt"});
     ASSERT_TRUE(QFile::remove(added));
 
     const QString removed = pack.folder + "/track.gpx";
@@ -170,13 +201,169 @@ TEST_F(IncidentPackTest, VerifyNamesAFileAddedOrRemoved) {
     ASSERT_TRUE(QFile::remove(removed));
     verified = RunCli({"verify", pack.folder});
     EXPECT_EQ(verified.exitCode, 1);
-    EXPECT_EQ(verified.Lines(), QStringList{"missing: track.gpx"});
+    EXPECT_EQ(Faults(verified), QStringList{"missing: track.gpx"});
     QFile back(removed);
     ASSERT_TRUE(back.open(QIODevice::WriteOnly));
     back.write(track);
     back.close();
     EXPECT_EQ(RunCli({"verify", pack.folder}).exitCode, 0);
     EXPECT_EQ(RunCli({"verify", pack.folder + "/originals"}).exitCode, 1);
+}
+
+// A pack made to pass for intact is refused, and a list written by another program in a form
+// `sha256sum -c` reads is taken. Each case works on a copy of the pack, with an identical copy
+// of it beside, where an attacker's links point.
+TEST_F(IncidentPackTest, VerifyRefusesHostilePacksAndTakesWhatSha256sumTakes) {
+    const Pack& pack = ThePack();
+    ASSERT_EQ(pack.export_.exitCode, 0);
+    const QByteArray list = ReadAll(pack.folder + "/SHA256SUMS");
+    const int nextLine = int(list.count('\n')) + 1;
+    const QString recording = "originals/" + IncidentCard::RecordingName(0);
+    const QString clipHash = FileSha256(pack.folder + "/clip.mp4");
+    QStringList originalsGone;
+    for (const QByteArray& line : list.split('\n'))
+        if (line.contains("  originals/"))
+            originalsGone << "missing: " + QString::fromUtf8(line.mid(66));
+    originalsGone << "symbolic link: originals";
+    const auto append = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        file.open(QIODevice::Append);
+        file.write(bytes);
+    };
+    const auto rewriteList = [&](const QString& folder,
+                                 const std::function<QByteArray(QByteArray)>& change) {
+        QFile file(folder + "/SHA256SUMS");
+        file.open(QIODevice::WriteOnly);
+        file.write(change(list));
+    };
+    const struct {
+        const char* name;
+        std::function<void(const QString& folder, const QString& outside)> change;
+        QStringList faults; // none: intact
+    } cases[] = {
+        {"a line naming a file beside the pack",
+         [&](const QString& folder, const QString& outside) {
+             append(folder + "/SHA256SUMS",
+                    FileSha256(outside + "/clip.mp4").toLatin1() + "  ../outside/clip.mp4\n");
+         },
+         {QString("SHA256SUMS line %1 names a file outside the pack: ../outside/clip.mp4")
+              .arg(nextLine)}},
+        {"a line naming an absolute path",
+         [&](const QString& folder, const QString&) {
+             append(folder + "/SHA256SUMS",
+                    FileSha256("/etc/passwd").toLatin1() + "  /etc/passwd\n");
+         },
+         {QString("SHA256SUMS line %1 names a file outside the pack: /etc/passwd").arg(nextLine)}},
+        {"an original replaced by a link to an identical file",
+         [&](const QString& folder, const QString& outside) {
+             QFile::remove(folder + "/" + recording);
+             QFile::link(outside + "/" + recording, folder + "/" + recording);
+         },
+         {"symbolic link: " + recording}},
+        {"the originals' folder replaced by a link to an identical one",
+         [&](const QString& folder, const QString& outside) {
+             QDir(folder + "/originals").removeRecursively();
+             QFile::link(outside + "/originals", folder + "/originals");
+         },
+         originalsGone},
+        {"an added link to a folder outside",
+         [&](const QString& folder, const QString& outside) {
+             QFile::link(outside, folder + "/more");
+         },
+         {"symbolic link: more"}},
+        {"an added empty folder",
+         [&](const QString& folder, const QString&) { QDir(folder).mkdir("notes"); },
+         {"added: notes/"}},
+        {"a name listed twice, first with a wrong hash",
+         [&](const QString& folder, const QString&) {
+             rewriteList(folder, [](QByteArray text) {
+                 return QByteArray(64, '0') + "  clip.mp4\n" + text;
+             });
+         },
+         {"changed: clip.mp4"}},
+        {"a name listed twice, both right",
+         [&](const QString& folder, const QString&) {
+             append(folder + "/SHA256SUMS", clipHash.toLatin1() + "  clip.mp4\n");
+         },
+         {}},
+        {"CRLF line ends",
+         [&](const QString& folder, const QString&) {
+             rewriteList(folder, [](QByteArray text) { return text.replace("\n", "\r\n"); });
+         },
+         {}},
+        {"upper-case hex, binary markers, ./ names and a comment",
+         [&](const QString& folder, const QString&) {
+             rewriteList(folder, [](const QByteArray& text) {
+                 QByteArray changed = "# made elsewhere\n";
+                 for (const QByteArray& line : text.split('\n'))
+                     if (!line.isEmpty())
+                         changed += line.left(64).toUpper() + " *./" + line.mid(66) + '\n';
+                 return changed;
+             });
+         },
+         {}},
+        {"the tagged form",
+         [&](const QString& folder, const QString&) {
+             rewriteList(folder, [](const QByteArray& text) {
+                 QByteArray changed;
+                 for (const QByteArray& line : text.split('\n'))
+                     if (!line.isEmpty())
+                         changed += "SHA256 (" + line.mid(66) + ") = " + line.left(64) + '\n';
+                 return changed;
+             });
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        const QTemporaryDir work;
+        const QString folder = work.filePath("pack"), outside = work.filePath("outside");
+        CopyFolder(pack.folder, folder);
+        CopyFolder(pack.folder, outside);
+        c.change(folder, outside);
+        const CliResult verified = RunCli({"verify", folder});
+        EXPECT_EQ(verified.exitCode, c.faults.isEmpty() ? 0 : 1) << c.name;
+        EXPECT_EQ(Faults(verified),
+                  c.faults.isEmpty() ? QStringList{folder + ": intact"} : c.faults)
+            << c.name;
+        EXPECT_TRUE(verified.Lines().contains("SHA-256 of SHA256SUMS: " +
+                                              FileSha256(folder + "/SHA256SUMS")))
+            << c.name;
+        // What is taken here, sha256sum takes too.
+        if (c.faults.isEmpty() && !QStandardPaths::findExecutable("sha256sum").isEmpty()) {
+            QProcess check;
+            check.setWorkingDirectory(folder);
+            check.start("sha256sum", {"--strict", "-c", "SHA256SUMS"});
+            check.waitForFinished(60000);
+            EXPECT_EQ(check.exitCode(), 0) << c.name;
+        }
+    }
+}
+
+// An export killed part-way (kill -9) leaves its hidden folder; the next export beside it
+// removes it, but not the folder of an export still running, which holds its lock.
+TEST_F(IncidentPackTest, TheNextExportRemovesWhatAKilledOneLeft) {
+    const Pack& pack = ThePack();
+    QTemporaryDir out;
+    const QDir folder(out.path());
+    ASSERT_TRUE(folder.mkpath(".karvenna-pack-Ab12Cd/originals"));
+    QFile leftover(folder.filePath(".karvenna-pack-Ab12Cd/originals/clip.mp4"));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+    for (const char* other : {".karvenna-pack-Runnin", ".karvenna-pack-notes", "pack-Ab12Cd"})
+        ASSERT_TRUE(folder.mkdir(other));
+    const int running =
+        ::open(QFile::encodeName(folder.filePath(".karvenna-pack-Runnin")).constData(),
+               O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(running, LOCK_EX), 0);
+    const std::atomic<bool> cancel = false;
+    const IncidentRequest request{pack.card, IncidentCard::Start.addSecs(4),
+                                  IncidentCard::Start.addSecs(5), folder.filePath("pack"),
+                                  SpeedUnit::KilometresPerHour};
+    EXPECT_EQ(ExportIncident(request, {}, cancel), "");
+    ::close(running);
+    EXPECT_EQ(
+        folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+        QStringList({".karvenna-pack-Runnin", ".karvenna-pack-notes", "pack", "pack-Ab12Cd"}));
 }
 
 // Every picture of the clip shows the speed of the last fix taken at or before the moment it
@@ -190,17 +377,19 @@ TEST_F(IncidentPackTest, EveryPictureShowsTheTelemetryOfItsOwnTime) {
     ASSERT_EQ(rows.size(), pictures.size());
     int off = 0;
     for (int i = 0; i < pictures.size(); ++i) {
-        const int code = FrameCode::Read(pictures[i]);
+        // The code at the top is read whole: the overlay keeps off the camera's stamp.
+        const int code = FrameCode::Read(pictures[i].mirrored(false, true));
         ASSERT_GE(code, 0) << "picture " << i;
         const int recording = code / 100;
         const int filmedMs = code % 100 * 1000 / IncidentCard::FramesPerSecond;
+        const bool noFix = filmedMs < FixDelayMs;
         const QString expected =
-            filmedMs < FixDelayMs
-                ? QString("-")
-                : IncidentCard::ShownSpeed(recording, (filmedMs - FixDelayMs) / 1000);
+            noFix ? QString("---")
+                  : IncidentCard::ShownSpeed(recording, (filmedMs - FixDelayMs) / 1000);
         const QStringList fields = rows[i].split(',');
-        if (fields[6] != expected || fields[2] != IncidentCard::RecordingName(recording) ||
-            fields[3].toInt() != filmedMs || fields[8].toInt() != 10 * recording + filmedMs / 100)
+        if (fields[6] != expected || fields[7] != (noFix ? "no GPS" : "km/h") ||
+            fields[2] != IncidentCard::RecordingName(recording) || fields[3].toInt() != filmedMs ||
+            fields[8].toInt() != 10 * recording + filmedMs / 100)
             ++off;
     }
     EXPECT_EQ(off, 0);
@@ -221,7 +410,15 @@ TEST_F(IncidentPackTest, TheClipDecodesWithoutError) {
     EXPECT_EQ(probe.readAllStandardOutput(), "h264\naac\n");
 }
 
-TEST_F(IncidentPackTest, TheReportRendersItsThreePages) {
+// The report's text as pdftotext reads it, its white space made single.
+QString ReportText(const QString& pdf) {
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    text.waitForFinished(60000);
+    return QString::fromUtf8(text.readAllStandardOutput()).simplified();
+}
+
+TEST_F(IncidentPackTest, TheReportRendersAndSaysOnlyWhatTheCardHolds) {
     const Pack& pack = ThePack();
     ASSERT_EQ(pack.export_.exitCode, 0);
     if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
@@ -235,20 +432,98 @@ TEST_F(IncidentPackTest, TheReportRendersItsThreePages) {
     render.start("pdftoppm", {"-r", "60", "-png", pack.folder + "/report.pdf", pages + "/page"});
     ASSERT_TRUE(render.waitForFinished(60000));
     EXPECT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
-    EXPECT_EQ(QDir(pages).entryList({"page-*.png"}).size(), 3);
-    QProcess text;
-    text.start("pdftotext", {pack.folder + "/report.pdf", "-"});
-    ASSERT_TRUE(text.waitForFinished(60000));
-    const QString report = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_GE(QDir(pages).entryList({"page-*.png"}).size(), 3);
+    const QString report = ReportText(pack.folder + "/report.pdf");
     // The fixes are stamped nine hours behind the camera, as its time zone says: its clock was
-    // right.
-    for (const char* line : {"Camera time: 2013-05-21 15:30:01 to 2013-05-21 15:30:08",
-                             "GPS time (UTC): 2013-05-21 06:30:01 to 2013-05-21 06:30:08",
-                             "Camera clock minus GPS time: +09:00:00",
-                             "Time zone set on the camera: +09:00, so the camera clock's error "
-                             "was +00:00:00",
-                             "vk_gps_timezone = 900"})
+    // right. The settings are those the card's file holds, in the settings window's words; the
+    // report names the hash of each file it speaks of.
+    const QStringList said = {
+        "Camera time: 2013-05-21 15:30:01 to 2013-05-21 15:30:08",
+        "GPS time (UTC): 2013-05-21 06:30:01 to 2013-05-21 06:30:08",
+        "Camera clock minus GPS time: +09:00:00",
+        "Time zone set on the camera: +09:00, so the camera clock's error was +00:00:00",
+        "Recorded: 7.0 s of the span, the clip's length; no gap",
+        "Pictures of the clip, at the middle of each quarter",
+        "Date/Time Settings External GPS time synchronization: ON",
+        "Audio Settings Sound Recording: ON",
+        "QX5 firmware version: 1.02.07",
+        FileSha256(pack.folder + "/clip.mp4") + " clip.mp4",
+        FileSha256(pack.folder + "/originals/" + IncidentCard::RecordingName(0)) + " originals/" +
+            IncidentCard::RecordingName(0),
+    };
+    for (const QString& line : said)
+        EXPECT_TRUE(report.contains(line)) << line.toStdString() << " in\n" << report.toStdString();
+    // Keys the file does not hold are not made up as 0 or empty, nor shown by their raw names.
+    for (const char* unsaid : {"Brightness", "Volume", "vk_", "Not recorded"})
+        EXPECT_FALSE(report.contains(unsaid)) << unsaid;
+}
+
+// A span across a gap between recordings (one that cannot be read), starting before the first:
+// the clip holds what was recorded, and the report says so, naming every gap on both clocks and
+// the recording it could not read.
+TEST_F(IncidentPackTest, TheReportSaysTheTimeRecordedAndEveryGap) {
+    const Pack& pack = ThePack();
+    QTemporaryDir out;
+    const QString card = out.filePath("card");
+    CopyFolder(pack.card, card);
+    // The middle recording's telemetry is gone and its video cannot be read.
+    const QString name = IncidentCard::RecordingName(1);
+    for (const char* ending : {"gps", "gsf"})
+        ASSERT_TRUE(QFile::remove(card + "/Recordings/" + name.chopped(3) + ending));
+    QFile broken(card + "/Recordings/" + name);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray(4096, 'x'));
+    broken.close();
+    const CliResult made = RunCli({"incident", card, "--from", "2013-05-21T15:29:55", "--to",
+                                   "2013-05-21T15:30:08", "-o", out.filePath("pack")});
+    ASSERT_EQ(made.exitCode, 0) << made.error.toStdString();
+    EXPECT_EQ(Csv(out.filePath("pack/overlay.csv")).size(), 50); // 3 s and 2 s at 10 a second
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString report = ReportText(out.filePath("pack/report.pdf"));
+    for (const char* line :
+         {"Camera time: 2013-05-21 15:29:55 to 2013-05-21 15:30:08 (13 s)",
+          "Recorded: 5.0 s of the span, the clip's length; 2 gap(s) the clip passes over",
+          "Not recorded: 2013-05-21 15:29:55 to 2013-05-21 15:30:00 camera time, 2013-05-21 "
+          "06:29:55 to 2013-05-21 06:30:00 UTC (5.0 s)",
+          "Not recorded: 2013-05-21 15:30:03 to 2013-05-21 15:30:06 camera time, 2013-05-21 "
+          "06:30:03 to 2013-05-21 06:30:06 UTC (3.0 s)",
+          "20130521_153003_NOR.AVI cannot be read, so the clip lacks its time:"})
         EXPECT_TRUE(report.contains(line)) << line << " in\n" << report.toStdString();
+}
+
+// A recording rebuilt from an MP4 the camera never finished is marked as such beside its name,
+// with what the rebuild says; the others are not.
+TEST_F(IncidentPackTest, TheReportMarksARecordingRebuiltFromACutMp4) {
+    const Pack& pack = ThePack();
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QString error;
+    QStringList unreadable;
+    QList<SpanRecording> recordings =
+        FindSpanRecordings(pack.card, false, IncidentCard::Start.addSecs(1),
+                           IncidentCard::Start.addSecs(5), error, unreadable);
+    ASSERT_EQ(recordings.size(), 2) << error.toStdString();
+    recordings[1].repairNote = "rebuilt from 12 of 30 pictures";
+    const SpanTelemetry telemetry(recordings);
+    const ReportContents contents{pack.card,
+                                  IncidentCard::Start.addSecs(1),
+                                  IncidentCard::Start.addSecs(5),
+                                  SpeedUnit::KilometresPerHour,
+                                  recordings,
+                                  {},
+                                  &telemetry,
+                                  {},
+                                  {},
+                                  {}};
+    QTemporaryDir out;
+    ASSERT_EQ(WriteIncidentReport(contents, out.filePath("report.pdf")), "");
+    const QString report = ReportText(out.filePath("report.pdf"));
+    const QString rebuilt = IncidentCard::RecordingName(1) +
+                            " 3.0 s, starts 2013-05-21 15:30:03, shown from 0.0 s to 2.0 s rebuilt "
+                            "from an MP4 the camera never finished: rebuilt from 12 of 30 pictures";
+    EXPECT_TRUE(report.contains(rebuilt)) << report.toStdString();
+    EXPECT_EQ(report.count("rebuilt from an MP4"), 1);
 }
 
 // A folder of recordings chosen in the window (here the card's own) makes the same pack, without
@@ -263,10 +538,7 @@ TEST_F(IncidentPackTest, AFolderOfRecordingsMakesAPackWithoutACardsSettings) {
     EXPECT_EQ(ReadAll(out.path() + "/pack/overlay.csv"), ReadAll(pack.folder + "/overlay.csv"));
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
-    QProcess text;
-    text.start("pdftotext", {out.path() + "/pack/report.pdf", "-"});
-    ASSERT_TRUE(text.waitForFinished(60000));
-    const QString report = QString::fromUtf8(text.readAllStandardOutput());
+    const QString report = ReportText(out.path() + "/pack/report.pdf");
     EXPECT_TRUE(report.contains("Camera time: 2013-05-21 15:30:01 to 2013-05-21 15:30:08"));
     EXPECT_TRUE(report.contains("unknown: the recordings came from a folder, not a card"))
         << report.toStdString();

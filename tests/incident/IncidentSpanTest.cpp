@@ -56,9 +56,10 @@ TEST_F(IncidentSpanTest, ASpanTakesEveryRecordingItTouchesAndEachMomentOnce) {
     for (const bool folderMode : {false, true})
         for (const SpanCase& span : cases) {
             QString error;
+            QStringList unreadable;
             const QString root = folderMode ? Card() + "/Recordings" : Card();
             const QList<SpanRecording> found =
-                FindSpanRecordings(root, folderMode, At(span.from), At(span.to), error);
+                FindSpanRecordings(root, folderMode, At(span.from), At(span.to), error, unreadable);
             ASSERT_EQ(found.size(), span.recordings.size())
                 << folderMode << " " << span.from << " " << error.toStdString();
             for (int i = 0; i < found.size(); ++i) {
@@ -80,8 +81,9 @@ TEST_F(IncidentSpanTest, AnEventThatRepeatsAMomentAddsOnlyWhatLiesBeyondIt) {
     ASSERT_TRUE(QFile::copy(recordings.filePath(IncidentCard::RecordingName(2)),
                             folder.path() + "/Recordings/20130521_153001_EVT.MP4"));
     QString error;
+    QStringList unreadable;
     const QList<SpanRecording> found =
-        FindSpanRecordings(folder.path(), false, At(0), At(10), error);
+        FindSpanRecordings(folder.path(), false, At(0), At(10), error, unreadable);
     ASSERT_EQ(found.size(), 2);
     EXPECT_EQ(std::pair(found[0].fromMs, found[0].toMs), std::pair(0LL, 3000LL));
     EXPECT_EQ(std::pair(found[1].fromMs, found[1].toMs), std::pair(2000LL, 3000LL));
@@ -89,10 +91,11 @@ TEST_F(IncidentSpanTest, AnEventThatRepeatsAMomentAddsOnlyWhatLiesBeyondIt) {
 
 TEST_F(IncidentSpanTest, ASpanWithoutRecordingsOrBackwardsSaysSo) {
     QString error;
-    EXPECT_TRUE(FindSpanRecordings(Card(), false, At(-60), At(-1), error).isEmpty());
+    QStringList unreadable;
+    EXPECT_TRUE(FindSpanRecordings(Card(), false, At(-60), At(-1), error, unreadable).isEmpty());
     EXPECT_TRUE(error.contains("no recording")) << error.toStdString();
     error.clear();
-    EXPECT_TRUE(FindSpanRecordings(Card(), false, At(5), At(5), error).isEmpty());
+    EXPECT_TRUE(FindSpanRecordings(Card(), false, At(5), At(5), error, unreadable).isEmpty());
     EXPECT_TRUE(error.contains("not after its start")) << error.toStdString();
 }
 

@@ -8,8 +8,8 @@ extern "C" {
 
 namespace {
 
-// A grey 8 x 8 picture under a 4 x 4 overlay: opaque white at the left, half-transparent black
-// at the right of its top half, nothing below.
+// A grey 8 x 8 picture under a 4 x 4 overlay, which lies along its bottom: opaque white at the
+// left, half-transparent black at the right of the overlay's top half, nothing below.
 TEST(OverlayBlendTest, OnlyTheOverlaysPixelsChangeAsTheirAlphaSays) {
     AVFrame* picture = av_frame_alloc();
     picture->format = AV_PIX_FMT_YUV420P;
@@ -31,14 +31,18 @@ TEST(OverlayBlendTest, OnlyTheOverlaysPixelsChangeAsTheirAlphaSays) {
     const auto luma = [&](int x, int y) {
         return int(picture->data[0][y * picture->linesize[0] + x]);
     };
-    EXPECT_EQ(luma(0, 0), 235); // white in limited range
-    EXPECT_EQ(luma(1, 1), 235);
-    EXPECT_NEAR(luma(2, 0), (16 + 126) / 2, 1);
-    EXPECT_EQ(luma(0, 2), 126);
-    EXPECT_EQ(luma(4, 0), 126);
+    EXPECT_EQ(luma(0, 4), 235); // white in limited range
+    EXPECT_EQ(luma(1, 5), 235);
+    EXPECT_NEAR(luma(2, 4), (16 + 126) / 2, 1);
+    EXPECT_EQ(luma(0, 6), 126);
+    EXPECT_EQ(luma(4, 4), 126);
+    // The top, where a camera stamps its time, stays as filmed.
+    for (int y = 0; y < 4; ++y)
+        EXPECT_EQ(luma(0, y), 126) << y;
     for (int plane = 1; plane < 3; ++plane)
         for (int x = 0; x < 4; ++x)
-            EXPECT_NEAR(picture->data[plane][x], 128, 1) << plane << " " << x;
+            EXPECT_NEAR(picture->data[plane][2 * picture->linesize[plane] + x], 128, 1)
+                << plane << " " << x;
     av_frame_free(&picture);
 }
 
