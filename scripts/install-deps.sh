@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libgl-dev qt6-multimedia-dev qt6-webengine-dev
     libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavfilter-dev
     libyuv-dev
-    libssl-dev libjs-leaflet fonts-noto-cjk
+    libssl-dev libjs-leaflet fonts-noto-cjk fonts-noto-core fonts-noto-mono
     # the application icon, drawn at build time
     qt6-svg-dev
     # desktop integration and the Debian package, checked by the tests
