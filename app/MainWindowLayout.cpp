@@ -3,6 +3,8 @@
 #include "app/ControlIds.h"
 #include "telemetry/display/GSensorGraph.h"
 
+#include <algorithm>
+
 namespace MainWindowLayout {
 
 QList<Placement> WindowedPlacements(int mapViewState, QSize client) {
@@ -57,7 +59,10 @@ QRect WindowedVideoArea(QSize client) {
 
 QRect WindowedVideoRect(QSize client) {
     const QRect area = WindowedVideoArea(client);
-    return FullScreenVideoRect(area.size()).translated(area.topLeft());
+    const int unit = std::min(area.width() / 16, area.height() / 9);
+    const QSize video(16 * unit, 9 * unit);
+    const QPoint margin((area.width() - video.width()) / 2, (area.height() - video.height()) / 2);
+    return {area.topLeft() + margin, video};
 }
 
 QRect ListRect(int mapViewState, QSize client) {
