@@ -227,4 +227,35 @@ TEST_F(GrowingWindow, MaximisesByItsButtonAndItsTitleAndOpensAgainWhereItWasLeft
     EXPECT_EQ(window->normalGeometry(), placed);
 }
 
+TEST_F(GrowingWindow, TheEnlargedMapAndFullScreenGrowWithTheWindow) {
+    ResizeTo({1600, 1000});
+    DoubleClickRow(0);
+    Click(ControlId::PlayPause);
+    // The telemetry is loaded by a queued call.
+    QCoreApplication::processEvents();
+    ASSERT_GT(window->Telemetry().FixCount(), 0);
+    Click(ControlId::MapEnlarge);
+    ASSERT_EQ(window->MapViewState(), MainWindowLayout::MapEnlarged);
+    // As far from the window's edges as in the smallest window; the playback stays at the
+    // bottom-left corner, the way back and the maximise button side by side at the top right.
+    EXPECT_EQ(Rect(ControlId::MapView), QRect(2, 48, 1600 - 5, 1000 - 67));
+    EXPECT_EQ(Rect(ControlId::PlayPause), QRect(16, 1000 - 65, 37, 28));
+    EXPECT_EQ(Rect(ControlId::MapEnlarge), QRect(1600 - 125, 12, 37, 28));
+    EXPECT_EQ(Rect(ControlId::Minimize), QRect(1600 - 85, 12, 36, 28));
+    EXPECT_FALSE(Rect(ControlId::Maximize).intersects(Rect(ControlId::MapEnlarge)));
+    EXPECT_TRUE(Control(ControlId::Maximize)->isVisible());
+    Click(ControlId::MapEnlarge);
+
+    // Full screen from a maximised window returns to it maximised.
+    const QRect screen = window->screen()->availableGeometry();
+    Click(ControlId::Maximize);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry() == screen; }));
+    Click(ControlId::Extend);
+    ASSERT_EQ(window->DisplayMode(), MainWindowLayout::FullScreen);
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry() == screen; }));
+    EXPECT_TRUE(window->isMaximized());
+    EXPECT_EQ(Rect(ControlId::VideoWindow), MainWindowLayout::WindowedVideoRect(screen.size()));
+}
+
 } // namespace
