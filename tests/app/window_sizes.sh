@@ -18,9 +18,20 @@ config=$(mktemp -d)
 trap 'rm -rf "$config"' EXIT
 export XDG_CONFIG_HOME=$config
 
-session() { # SCREEN [SCALE] SCRIPT: runs SCRIPT on a new X server with openbox
+session() { # SCREEN SCALE SCRIPT: runs SCRIPT on an X server of its own with openbox
     screen=$1 scale=$2 script=$3
-    xvfb-run -a -s "-screen 0 ${screen}x24" env QT_SCALE_FACTOR="$scale" sh -c '
+    # The server picks a free display itself: other X servers may start beside this one.
+    rm -f "$config/display"
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$config/display" 2>/dev/null &
+    server=$!
+    tries=200
+    until [ -s "$config/display" ]; do
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] && kill -0 $server 2>/dev/null || { echo "FAIL: no X server"; exit 1; }
+        sleep 0.1
+    done
+    status=0
+    DISPLAY=:$(cat "$config/display") QT_SCALE_FACTOR=$scale sh -c '
         program=$0 card=$1 screenshots=$2
         fail() { echo "FAIL: $*"; exit 1; }
         # Polls until the command succeeds, for up to 20 seconds.
@@ -33,6 +44,8 @@ session() { # SCREEN [SCALE] SCRIPT: runs SCRIPT on a new X server with openbox
             done
         }
         openbox --sm-disable &
+        wm=$!
+        trap "kill $wm" EXIT
         wait_for sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window" ||
             fail "openbox did not start"
         start() {
@@ -63,7 +76,10 @@ session() { # SCREEN [SCALE] SCRIPT: runs SCRIPT on a new X server with openbox
             kill -TERM $pid
             wait $pid || fail "the program did not end cleanly"
         }
-        '"$script" "$program" "$card" "$screenshots" || exit 1
+        '"$script" "$program" "$card" "$screenshots" || status=1
+    kill $server
+    wait $server || true
+    [ $status -eq 0 ] || exit 1
 }
 
 session 1920x1080 1 '
