@@ -46,7 +46,7 @@ session() { # SCREEN SCALE SCRIPT: runs SCRIPT on an X server of its own with op
         openbox --sm-disable &
         wm=$!
         trap "kill $wm" EXIT
-        wait_for sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window" ||
+        wait_for sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q \"window id\"" ||
             fail "openbox did not start"
         start() {
             "$program" --card "$card" &
