@@ -39,6 +39,8 @@ constexpr int CheckAll = 1093;
 constexpr int SpanStart = 1101;
 constexpr int SpanEnd = 1102;
 constexpr int IncidentPack = 1103;
+// Maximises the window or restores it, beside the minimise button.
+constexpr int Maximize = 1104;
 // The playback rate, "1.5×", beside its slider.
 constexpr int Rate = 1110;
 constexpr int VideoWindow = 0xFFFF;

@@ -8,6 +8,8 @@
 #include "app/MapCommands.h"
 #include "app/RepairOffer.h"
 #include "app/TripEventCommands.h"
+#include "app/WindowFrame.h"
+#include "app/WindowPlacement.h"
 #include "app/fullscreen/FullScreenControlBar.h"
 #include "app/fullscreen/FullScreenFileList.h"
 #include "app/fullscreen/FullScreenLayout.h"
@@ -36,6 +38,7 @@
 #include "telemetry/ui/MapView.h"
 #include "telemetry/ui/Reachability.h"
 #include "telemetry/ui/TelemetryViews.h"
+#include "tools/skingen/Pictures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,11 +56,14 @@ MainWindow::MainWindow(const QString& cardRoot, const DriveProvider* drives,
       m_playbackPieces(std::move(playbackPieces)) {
     setWindowIcon(QIcon(SkinBitmap(BitmapId::AppIcon)));
     setWindowTitle(QStringLiteral("VESKA Karvenna"));
-    setFixedSize(Width, Height);
+    setMinimumSize(MainWindowLayout::WindowedSize);
+    resize(MainWindowLayout::WindowedSize);
     // Full-screen mode follows the pointer without a button held.
     setMouseTracking(true);
     SetUILanguage(ChooseUILanguage(ConfiguredLanguageValue(), QLocale::system()));
     CreateSkin();
+    m_frame = new WindowFrame(*this, MainWindowLayout::TitleBand(size()).height(),
+                              MainWindowLayout::WindowedSize);
     ApplyLayout(MainWindowLayout::Windowed);
     m_panels = new FullScreenPanels(this, *m_fileList);
     m_panels->FileListPanel().List()->SetCurrentIndexSource([this] { return CurrentIndex(); });
@@ -78,6 +84,8 @@ MainWindow::MainWindow(const QString& cardRoot, const DriveProvider* drives,
                              {m_controls.Slider(ControlId::PositionSlider),
                               m_panels->ControlBar().Slider(ControlBarId::Position)});
     ConnectCommands();
+    WindowPlacement::Restore(*this, MainWindowLayout::WindowedSize,
+                             MainWindowLayout::TitleBand(size()).height());
     qApp->installEventFilter(this);
     QMetaObject::invokeMethod(m_library, &CardLibrary::ScanDrives, Qt::QueuedConnection);
 }
@@ -114,8 +122,9 @@ const QString& MainWindow::LibraryRoot() const {
 }
 
 void MainWindow::CreateSkin() {
-    m_videoWindow = new VideoWindow(this, ControlId::VideoWindow,
-                                    MainWindowLayout::WindowedVideoRect(), m_player);
+    using namespace MainWindowLayout;
+    m_videoWindow =
+        new VideoWindow(this, ControlId::VideoWindow, WindowedVideoRect(WindowedSize), m_player);
     m_videoWindow->show();
     // The pointer over the video moves over the window, whose zones drive full-screen mode.
     m_videoWindow->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -127,12 +136,11 @@ void MainWindow::CreateSkin() {
     m_mapPlaybackPanel->setPalette(QPalette(SkinColour::Back));
     m_mapPlaybackPanel->hide();
     m_controls = CreateSkinnedControls(this);
-    m_controls.Slider(ControlId::PositionSlider)
-        ->setGeometry(MainWindowLayout::PositionSliderCreatedRect());
+    m_controls.Slider(ControlId::PositionSlider)->setGeometry(PositionSliderCreatedRect());
 
     m_fileList = new FileListView(this);
     m_fileList->setObjectName(QString::number(ControlId::FileList));
-    m_fileList->setGeometry(MainWindowLayout::WindowedListRect());
+    m_fileList->setGeometry(ListRect(MapHidden, WindowedSize));
     m_fileList->CreateScrollBar();
     m_fileList->SetCurrentIndexSource([this] { return CurrentIndex(); });
     const LibraryButtons libraryButtons{
@@ -157,6 +165,13 @@ void MainWindow::CreateSkin() {
         [this] { return CheckDecoder(m_player, m_playbackPieces(), this); },
         [this] { return ShowsVideo(); }, [this] { return LetGoOfVanishedLibrary(); });
     m_telemetry = new TelemetryViews(this, *m_mapView);
+    // The graph's ground is drawn at the graph's width, as the window's background is.
+    m_telemetry->Graph().SetBackground([](QSize size) {
+        QImage ground(size, QImage::Format_RGB32);
+        QPainter painter(&ground);
+        PaintGraph(painter, size, BitmapId::GSensorGraph);
+        return ground;
+    });
     m_map = new MapCommands(
         m_telemetry->Telemetry(),
         {m_mapView, m_fileList, m_controls.Button(ControlId::MapEnlarge),
@@ -178,20 +193,22 @@ void MainWindow::ApplyLayout(int layout) {
         m_mapPlaybackPanel->hide();
     // The count of events stands over the list and goes with it.
     m_events->Status()->setVisible(layout == Windowed && MapViewState() != MapEnlarged);
+    m_events->Status()->setGeometry(EventStatusRect(size()));
     // Back from full screen, the map may still be the enlarged one.
     if (layout == Windowed && MapViewState() == MapEnlarged)
         layout = MapEnlarged;
+    if (layout != FullScreen)
+        setMinimumSize(WindowedSize);
     if (layout == Windowed) {
-        setFixedSize(Width, Height);
-        m_videoWindow->setGeometry(WindowedVideoRect());
+        m_videoWindow->setGeometry(WindowedVideoRect(size()));
         m_fileList->show();
-        for (const auto& placement : WindowedPlacements(MapViewState())) {
+        for (const auto& placement : WindowedPlacements(MapViewState(), size())) {
             QWidget* control = m_controls.Control(placement.controlId);
             control->setGeometry(placement.rect);
             control->show();
         }
         RestoreWindowedLooks(m_controls);
-        m_mapView->setGeometry(WindowedMapRect(MapViewState()));
+        m_map->PlaceWindowed();
     } else if (layout == FullScreen) {
         m_videoWindow->setGeometry(FullScreenVideoRect(size()));
         m_fileList->hide();
@@ -213,13 +230,14 @@ void MainWindow::ApplyLayout(int layout) {
     m_videoWindow->show();
     m_videoWindow->Repaint();
     PlaceTelemetryViews();
+    m_frame->PlaceGrips(layout == Windowed && !isMaximized());
     update();
 }
 
 void MainWindow::ApplyEnlargedMapLayout() {
     using namespace MainWindowLayout;
     m_fileList->hide();
-    for (const auto& placement : WindowedPlacements(MapViewState())) {
+    for (const auto& placement : WindowedPlacements(MapViewState(), size())) {
         QWidget* control = m_controls.Control(placement.controlId);
         const int id = placement.controlId;
         if (id == ControlId::Settings || id == ControlId::Minimize || id == ControlId::Close)
@@ -227,29 +245,44 @@ void MainWindow::ApplyEnlargedMapLayout() {
         else
             control->hide();
     }
+    QWidget* maximize = m_controls.Control(ControlId::Maximize);
+    maximize->setGeometry(MaximizeButtonRect(MapEnlarged, size()));
+    maximize->show();
     SkinButton* back = m_controls.Button(ControlId::MapEnlarge);
     back->SetImages(ButtonLook::MapReturn);
     back->SetTip(QString());
-    back->setGeometry(MapReturnButtonRect());
+    back->setGeometry(MapReturnButtonRect(size()));
     back->show();
-    m_mapView->setGeometry(EnlargedMapRect());
+    m_mapView->setGeometry(EnlargedMapRect(size()));
     m_mapView->show();
     // The road and the car's place together: the video and its controls stay over the map.
-    m_mapPlaybackPanel->setGeometry(EnlargedMapPanelRect());
+    m_mapPlaybackPanel->setGeometry(EnlargedMapPanelRect(size()));
     m_mapPlaybackPanel->show();
     m_mapPlaybackPanel->raise();
-    m_videoWindow->setGeometry(EnlargedMapVideoRect());
+    m_videoWindow->setGeometry(EnlargedMapVideoRect(size()));
     m_videoWindow->show();
     m_videoWindow->raise();
     m_videoWindow->Repaint();
-    for (const auto& placement : EnlargedMapPlaybackPlacements()) {
+    for (const auto& placement : EnlargedMapPlaybackPlacements(size())) {
         QWidget* control = m_controls.Control(placement.controlId);
         control->setGeometry(placement.rect);
         control->show();
         control->raise();
     }
     PlaceTelemetryViews();
+    m_frame->PlaceGrips(!isMaximized());
     update();
+}
+
+void MainWindow::Relayout() {
+    ApplyLayout(DisplayMode());
+}
+
+void MainWindow::ToggleMaximized() {
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
 }
 
 void MainWindow::ToggleTelemetryOverlay() {
@@ -265,7 +298,8 @@ bool MainWindow::ShowsVideo() const {
 }
 
 void MainWindow::PlaceTelemetryViews() {
-    m_telemetry->Place(ShowsVideo(), MainWindowLayout::SpeedPosition(MapViewState()));
+    m_telemetry->Place(ShowsVideo(), MainWindowLayout::GSensorGraphRect(size()),
+                       MainWindowLayout::SpeedPosition(MapViewState(), size()));
 }
 
 void MainWindow::ConnectCommands() {
@@ -274,6 +308,7 @@ void MainWindow::ConnectCommands() {
         connect(m_controls.Button(id), &SkinButton::command, this, [this, id] { OnCommand(id); });
     };
     onCommand(ControlId::Minimize, [this] { showMinimized(); });
+    onCommand(ControlId::Maximize, [this] { ToggleMaximized(); });
     onCommand(ControlId::Close, [this] { Close(); });
     onCommand(ControlId::Settings, [this] { OnSettings(); });
     onCommand(ControlId::Save, [this] { m_saveDelete->Save(); });
@@ -281,7 +316,8 @@ void MainWindow::ConnectCommands() {
     onCommand(ControlId::SpanStart, [this] { m_incident->MarkStart(); });
     onCommand(ControlId::SpanEnd, [this] { m_incident->MarkEnd(); });
     onCommand(ControlId::IncidentPack, [this] { m_incident->OnPackButton(); });
-    for (auto [id, tip] : {std::pair{ControlId::SpanStart, StringId::SpanStartTip},
+    for (auto [id, tip] : {std::pair{ControlId::Maximize, StringId::MaximizeTip},
+                           {ControlId::SpanStart, StringId::SpanStartTip},
                            {ControlId::SpanEnd, StringId::SpanEndTip},
                            {ControlId::IncidentPack, StringId::IncidentPackTip}})
         m_controls.Button(id)->SetTip(LoadLangString(tip));
@@ -373,6 +409,14 @@ void MainWindow::Close() {
     done(0);
 }
 
+void MainWindow::done(int result) {
+    if (m_fullScreen->IsFullScreen())
+        WindowPlacement::Keep(m_fullScreen->WindowedGeometry(), m_fullScreen->WindowedMaximized());
+    else
+        WindowPlacement::Keep(isMaximized() ? normalGeometry() : geometry(), isMaximized());
+    QDialog::done(result);
+}
+
 void MainWindow::OnSettings() {
     if (!m_library->EnsureCardDrive())
         return;
@@ -421,31 +465,53 @@ void MainWindow::OnCardMoved(const QString& oldRoot, const QString& newRoot) {
     m_driveWatcher.ForgetMovedRoot(oldRoot);
 }
 
+const QPixmap& MainWindow::Background() {
+    const qreal ratio = devicePixelRatioF();
+    if (m_background.deviceIndependentSize().toSize() == size() &&
+        m_background.devicePixelRatio() == ratio)
+        return m_background;
+    // Drawn at the screen's own pixels, so that it stays crisp on a scaled screen.
+    m_background = QPixmap(size() * ratio);
+    m_background.setDevicePixelRatio(ratio);
+    QPainter painter(&m_background);
+    PaintMainBackground(painter, size(), BitmapId::MainBackground);
+    return m_background;
+}
+
 void MainWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (m_fullScreen->IsFullScreen()) {
         painter.fillRect(rect(), Qt::black);
         return;
     }
-    painter.drawPixmap(0, 0, SkinBitmap(BitmapId::MainBackground));
-    if (MapViewState() != MainWindowLayout::MapEnlarged)
-        painter.drawPixmap(MainWindowLayout::MapHeaderPosition(MapViewState()),
-                           SkinBitmap(BitmapId::MapHeader));
+    painter.drawPixmap(0, 0, Background());
+    if (MapViewState() != MainWindowLayout::MapEnlarged) {
+        painter.translate(MainWindowLayout::MapHeaderPosition(MapViewState(), size()));
+        PaintMapHeader(painter, MainWindowLayout::MapHeaderSize, BitmapId::MapHeader);
+    }
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {
     // Free skin is the window's caption: a press there drags the window. The video is not
     // caption: a double-click there goes full screen.
-    if (event->button() == Qt::LeftButton && !m_fullScreen->IsFullScreen() &&
-        !OverVideo(event->position().toPoint()) && windowHandle())
-        windowHandle()->startSystemMove();
+    if (event->button() == Qt::LeftButton && !m_fullScreen->IsFullScreen() && !isMaximized() &&
+        !OverVideo(event->position().toPoint()))
+        m_frame->Start({}, event->globalPosition());
     QDialog::mousePressEvent(event);
 }
 
+void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
+    m_frame->End();
+    QDialog::mouseReleaseEvent(event);
+}
+
 void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && OverVideo(event->position().toPoint()))
+    const QPoint point = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && OverVideo(point))
         m_fullScreen->Toggle();
-    QDialog::mouseDoubleClickEvent(event);
+    else if (event->button() == Qt::LeftButton && !m_fullScreen->IsFullScreen() &&
+             MainWindowLayout::TitleBand(size()).contains(point))
+        ToggleMaximized();
 }
 
 void MainWindow::wheelEvent(QWheelEvent* event) {
@@ -461,6 +527,8 @@ bool MainWindow::OverVideo(QPoint point) const {
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
+    if ((event->buttons() & Qt::LeftButton) && m_frame->Follow(event->globalPosition()))
+        return;
     m_fullScreen->OnPointerMoved(event->position().toPoint().y());
     QDialog::mouseMoveEvent(event);
 }
@@ -468,8 +536,22 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     // Before the modes exist, the window is still being made.
-    if (m_fullScreen)
+    if (!m_fullScreen)
+        return;
+    if (m_fullScreen->IsFullScreen())
         m_fullScreen->OnResized();
+    else
+        Relayout();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !m_fullScreen)
+        return;
+    SkinButton* maximize = m_controls.Button(ControlId::Maximize);
+    maximize->SetImages(isMaximized() ? ButtonLook::Restore : ButtonLook::Maximize);
+    maximize->SetTip(LoadLangString(isMaximized() ? StringId::RestoreTip : StringId::MaximizeTip));
+    m_frame->PlaceGrips(!isMaximized() && !m_fullScreen->IsFullScreen());
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPixmap>
 #include <functional>
 
 class FileListView;
@@ -26,16 +27,15 @@ class SaveDeleteCommands;
 class SnapshotCommands;
 class TelemetryViews;
 class VideoWindow;
+class WindowFrame;
 
-// The program's one main window: frameless, fixed at 1022 x 682, drawn entirely from the skin.
-// It owns everything that lives while the program runs and hands each command to the room that
-// implements it.
+// The program's one main window: frameless, drawn entirely from the skin, 1022 x 682 at its
+// smallest and as it first opens; it grows by its edges and corners and maximises, and opens
+// again where it was left. It owns everything that lives while the program runs and hands each
+// command to the room that implements it.
 class MainWindow : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int Width = 1022;
-    static constexpr int Height = 682;
-
     // cardRoot: a folder given on the command line to be taken as the card's root, or empty.
     // drives: where removable drives are found; the window's own Linux provider when null.
     // audio: the sound output of the player (tests pass a silent one).
@@ -67,20 +67,30 @@ public:
     void OnDriveRemoved(const QString& root);
     // The card came back at another root after a format: the same card, kept under its new root.
     void OnCardMoved(const QString& oldRoot, const QString& newRoot);
+    // Maximises the window, or restores it from maximised.
+    void ToggleMaximized();
+    // Keeps the window's place for the next start, then ends the window's run.
+    void done(int result) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateSkin();
     void ApplyLayout(int layout);
     void ApplyEnlargedMapLayout();
+    // The layout of the present mode again, for the window's present size.
+    void Relayout();
+    // The skin's background at the window's size, drawn when the size changes.
+    const QPixmap& Background();
     void ConnectCommands();
     // Windowed and the map not enlarged: the video, the graph and the speed are in view.
     bool ShowsVideo() const;
@@ -122,6 +132,8 @@ private:
     // The ground of the video and its controls over the enlarged map.
     QWidget* m_mapPlaybackPanel = nullptr;
     MapCommands* m_map = nullptr;
+    WindowFrame* m_frame = nullptr;
+    QPixmap m_background;
     std::function<bool()> m_connected;
     std::function<PlaybackPieces()> m_playbackPieces;
 };

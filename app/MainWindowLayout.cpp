@@ -1,46 +1,51 @@
 #include "app/MainWindowLayout.h"
 
 #include "app/ControlIds.h"
+#include "telemetry/display/GSensorGraph.h"
+
+#include <algorithm>
 
 namespace MainWindowLayout {
 
-QList<Placement> WindowedPlacements(int mapViewState) {
+QList<Placement> WindowedPlacements(int mapViewState, QSize client) {
     using namespace ControlId;
+    const WindowGrowth grow(client);
     return {
         {Settings, {150, 12, 37, 28}},
-        {Minimize, {937, 12, 36, 28}},
-        {Close, {973, 12, 37, 28}},
-        {SpanStart, {463, 53, 34, 22}},
-        {SpanEnd, {497, 53, 34, 22}},
-        {IncidentPack, {531, 53, 34, 22}},
-        {Rotate, {575, 53, 36, 22}},
-        {Capture, {611, 53, 34, 22}},
-        {Extend, {645, 53, 36, 22}},
-        {FolderToggle, {871, 53, 36, 22}},
-        {Calendar, {907, 53, 36, 22}},
-        {Save, {940, 53, 34, 22}},
-        {Delete, {974, 53, 36, 22}},
-        {CheckAll, {963, 107, 39, 19}},
-        {KindAll, {695, 78, 81, 29}},
-        {KindNormal, {776, 78, 81, 29}},
-        {KindEvent, {857, 78, 81, 29}},
-        {KindMotion, {938, 78, 82, 29}},
-        {Rewind, {450, 475, 36, 28}},
-        {Forward, {486, 475, 37, 28}},
-        {PlayPause, {535, 475, 37, 28}},
-        {Previous, {584, 475, 36, 28}},
-        {Next, {620, 475, 37, 28}},
-        {MapEnlarge, MapEnlargeButtonRect(mapViewState)},
-        {MapClose, MapPaneButtonRect(mapViewState)},
-        {Mute, {451, 581, 22, 16}},
-        {PositionSlider, {30, 474, 391, 20}},
-        {SpeedSlider, {477, 544, 179, 15}},
-        {Rate, {658, 544, 32, 15}},
-        {VolumeSlider, {477, 582, 179, 15}},
-        {BrightnessSlider, {477, 620, 179, 15}},
-        {ElapsedTime, {40, 494, 50, 13}},
-        {TotalTime, {364, 494, 50, 13}},
-        {FileName, {265, 59, 180, 13}},
+        {Maximize, MaximizeButtonRect(Windowed, client)},
+        {Minimize, grow.AtRight({937, 12, 36, 28})},
+        {Close, grow.AtRight({973, 12, 37, 28})},
+        {SpanStart, grow.AtRight({463, 53, 34, 22})},
+        {SpanEnd, grow.AtRight({497, 53, 34, 22})},
+        {IncidentPack, grow.AtRight({531, 53, 34, 22})},
+        {Rotate, grow.AtRight({575, 53, 36, 22})},
+        {Capture, grow.AtRight({611, 53, 34, 22})},
+        {Extend, grow.AtRight({645, 53, 36, 22})},
+        {FolderToggle, grow.AtRight({871, 53, 36, 22})},
+        {Calendar, grow.AtRight({907, 53, 36, 22})},
+        {Save, grow.AtRight({940, 53, 34, 22})},
+        {Delete, grow.AtRight({974, 53, 36, 22})},
+        {CheckAll, grow.AtRight({963, 107, 39, 19})},
+        {KindAll, grow.AtRight({695, 78, 81, 29})},
+        {KindNormal, grow.AtRight({776, 78, 81, 29})},
+        {KindEvent, grow.AtRight({857, 78, 81, 29})},
+        {KindMotion, grow.AtRight({938, 78, 82, 29})},
+        {Rewind, grow.AtBottomRight({450, 475, 36, 28})},
+        {Forward, grow.AtBottomRight({486, 475, 37, 28})},
+        {PlayPause, grow.AtBottomRight({535, 475, 37, 28})},
+        {Previous, grow.AtBottomRight({584, 475, 36, 28})},
+        {Next, grow.AtBottomRight({620, 475, 37, 28})},
+        {MapEnlarge, MapEnlargeButtonRect(mapViewState, client)},
+        {MapClose, MapPaneButtonRect(mapViewState, client)},
+        {Mute, grow.AtBottomRight({451, 581, 22, 16})},
+        {PositionSlider, grow.WiderAtBottom({30, 474, 391, 20})},
+        {SpeedSlider, grow.AtBottomRight({477, 544, 179, 15})},
+        {Rate, grow.AtBottomRight({658, 544, 32, 15})},
+        {VolumeSlider, grow.AtBottomRight({477, 582, 179, 15})},
+        {BrightnessSlider, grow.AtBottomRight({477, 620, 179, 15})},
+        {ElapsedTime, grow.AtBottom({40, 494, 50, 13})},
+        {TotalTime, grow.AtBottomRight({364, 494, 50, 13})},
+        {FileName, grow.AtRight({265, 59, 180, 13})},
     };
 }
 
@@ -48,66 +53,89 @@ QRect PositionSliderCreatedRect() {
     return {39, 477, 371, 20};
 }
 
-QRect WindowedVideoRect() {
-    return {3, 78, 688, 387};
+QRect WindowedVideoArea(QSize client) {
+    return WindowGrowth(client).Stretched({3, 78, 688, 387});
 }
 
-QRect WindowedListRect() {
-    return {695, 126, 308, 508};
+QRect WindowedVideoRect(QSize client) {
+    const QRect area = WindowedVideoArea(client);
+    const int unit = std::min(area.width() / 16, area.height() / 9);
+    const QSize video(16 * unit, 9 * unit);
+    const QPoint margin((area.width() - video.width()) / 2, (area.height() - video.height()) / 2);
+    return {area.topLeft() + margin, video};
 }
 
-QRect ListRect(int mapViewState) {
-    return {695, 126, 308, mapViewState == MapInPane ? 310 : 508};
+QRect ListRect(int mapViewState, QSize client) {
+    return WindowGrowth(client).TallerAtRight(
+        {695, 126, 308, mapViewState == MapInPane ? 310 : 508});
 }
 
-QRect WindowedMapRect(int mapViewState) {
-    return mapViewState == MapInPane ? QRect(695, 466, 323, 196) : QRect();
-}
-
-QRect MapPaneRect() {
-    return {695, 466, 324, 197};
+QRect MapPaneRect(QSize client) {
+    return WindowGrowth(client).AtBottomRight({695, 466, 324, 197});
 }
 
 QRect MapCollapsedRect() {
     return {676, 71, 0, 0};
 }
 
-QRect EnlargedMapRect() {
-    return {2, 48, 1017, 615};
+QRect EnlargedMapRect(QSize client) {
+    return WindowGrowth(client).Stretched({2, 48, 1017, 615});
 }
 
-QRect EnlargedMapPanelRect() {
-    return {8, 405, 368, 250};
+QRect EnlargedMapPanelRect(QSize client) {
+    return WindowGrowth(client).AtBottom({8, 405, 368, 250});
 }
 
-QRect EnlargedMapVideoRect() {
-    return {16, 413, 352, 198};
+QRect EnlargedMapVideoRect(QSize client) {
+    return WindowGrowth(client).AtBottom({16, 413, 352, 198});
 }
 
-QList<Placement> EnlargedMapPlaybackPlacements() {
+QList<Placement> EnlargedMapPlaybackPlacements(QSize client) {
     using namespace ControlId;
+    const WindowGrowth grow(client);
     return {
-        {PlayPause, {16, 617, 37, 28}},
-        {PositionSlider, {60, 615, 308, 20}},
-        {ElapsedTime, {68, 636, 50, 13}},
-        {TotalTime, {310, 636, 50, 13}},
+        {PlayPause, grow.AtBottom({16, 617, 37, 28})},
+        {PositionSlider, grow.AtBottom({60, 615, 308, 20})},
+        {ElapsedTime, grow.AtBottom({68, 636, 50, 13})},
+        {TotalTime, grow.AtBottom({310, 636, 50, 13})},
     };
 }
 
-QRect MapEnlargeButtonRect(int mapViewState) {
-    return {937, mapViewState == MapInPane ? 441 : 639, 36, 22};
+QRect MapEnlargeButtonRect(int mapViewState, QSize client) {
+    return WindowGrowth(client).AtBottomRight({937, mapViewState == MapInPane ? 441 : 639, 36, 22});
 }
 
-QRect MapPaneButtonRect(int mapViewState) {
-    return {973, mapViewState == MapInPane ? 441 : 639, 37, 22};
+QRect MapPaneButtonRect(int mapViewState, QSize client) {
+    return WindowGrowth(client).AtBottomRight({973, mapViewState == MapInPane ? 441 : 639, 37, 22});
 }
 
-QRect MapReturnButtonRect() {
-    return {897, 12, 37, 28};
+QRect MapReturnButtonRect(QSize client) {
+    return WindowGrowth(client).AtRight({897, 12, 37, 28});
 }
 
-QPoint MapHeaderPosition(int mapViewState) {
-    return mapViewState == MapInPane ? QPoint(695, 437) : QPoint(695, 635);
+QRect MaximizeButtonRect(int layout, QSize client) {
+    return WindowGrowth(client).AtRight({layout == MapEnlarged ? 861 : 901, 12, 36, 28});
+}
+
+QPoint MapHeaderPosition(int mapViewState, QSize client) {
+    return WindowGrowth(client).AtBottomRight(QPoint(695, mapViewState == MapInPane ? 437 : 635));
+}
+
+QPoint SpeedPosition(int mapViewState, QSize client) {
+    return WindowGrowth(client).AtBottomRight(QPoint(865, mapViewState == MapInPane ? 443 : 641));
+}
+
+QRect GSensorGraphRect(QSize client) {
+    using namespace GSensorGraph;
+    return WindowGrowth(client).WiderAtBottom(QRect(Position, QSize(Width, Height)));
+}
+
+QRect EventStatusRect(QSize client) {
+    return WindowGrowth(client).AtRight({790, 110, 168, 13});
+}
+
+QRect TitleBand(QSize client) {
+    return {0, 0, client.width(), 47};
 }
 
 QRect FullScreenVideoRect(QSize client) {
@@ -135,24 +163,21 @@ QList<Placement> FullScreenPlacements(QSize client) {
 
 QList<int> FullScreenHiddenControls() {
     using namespace ControlId;
-    return {Minimize,    Close,      Rotate,   Capture,      FolderToggle,
-            Calendar,    SpanStart,  SpanEnd,  IncidentPack, Save,
-            Delete,      CheckAll,   KindAll,  KindNormal,   KindEvent,
-            KindMotion,  MapEnlarge, MapClose, SpeedSlider,  BrightnessSlider,
-            ElapsedTime, TotalTime,  FileName, Rate};
+    return {
+        Minimize,    Maximize,  Close,        Rotate,     Capture,  FolderToggle, Calendar,
+        SpanStart,   SpanEnd,   IncidentPack, Save,       Delete,   CheckAll,     KindAll,
+        KindNormal,  KindEvent, KindMotion,   MapEnlarge, MapClose, SpeedSlider,  BrightnessSlider,
+        ElapsedTime, TotalTime, FileName,     Rate};
 }
 
 QList<int> PointerControls() {
     using namespace ControlId;
-    return {Minimize,       Close,       Settings,     Calendar,         Save,        Delete,
-            SpanStart,      SpanEnd,     IncidentPack, Rotate,           Capture,     Extend,
-            KindAll,        KindNormal,  KindEvent,    KindMotion,       Rewind,      Forward,
-            PlayPause,      Previous,    Next,         MapEnlarge,       MapClose,    Mute,
-            PositionSlider, SpeedSlider, VolumeSlider, BrightnessSlider, ElapsedTime, TotalTime};
-}
-
-QPoint SpeedPosition(int mapViewState) {
-    return mapViewState == MapInPane ? QPoint(865, 443) : QPoint(865, 641);
+    return {Minimize, Maximize,       Close,       Settings,     Calendar,         Save,
+            Delete,   SpanStart,      SpanEnd,     IncidentPack, Rotate,           Capture,
+            Extend,   KindAll,        KindNormal,  KindEvent,    KindMotion,       Rewind,
+            Forward,  PlayPause,      Previous,    Next,         MapEnlarge,       MapClose,
+            Mute,     PositionSlider, SpeedSlider, VolumeSlider, BrightnessSlider, ElapsedTime,
+            TotalTime};
 }
 
 } // namespace MainWindowLayout

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "skin/WindowGrowth.h"
+
 #include <QList>
 #include <QRect>
 #include <QSize>
 
-// Where the main window's controls stand in each layout, as numbers only.
+// Where the main window's controls stand in each layout, as numbers only. The windowed layout and
+// the enlarged map are given for a client size: at the smallest, 1022 x 682, every control stands
+// where the skin was drawn for it; a larger window grows them by WindowGrowth.
 namespace MainWindowLayout {
 
 constexpr int Windowed = 1;
@@ -14,39 +18,49 @@ constexpr int MapEnlarged = 8;
 constexpr int MapHidden = 0;
 constexpr int MapInPane = 4;
 
+// The windowed window's default and smallest client size.
+constexpr QSize WindowedSize = WindowGrowth::Smallest;
+
 struct Placement {
     int controlId;
     QRect rect;
 };
 
 // The controls of the windowed layout; the map buttons depend on whether the map pane is open.
-QList<Placement> WindowedPlacements(int mapViewState);
-QRect WindowedVideoRect();
+QList<Placement> WindowedPlacements(int mapViewState, QSize client);
+// The room the video may take, and the video fitted into it at 16:9 and centred.
+QRect WindowedVideoArea(QSize client);
+QRect WindowedVideoRect(QSize client);
 // Where the position slider is made: the skin is set up before the first layout, which moves the
 // slider to its windowed place at once.
 QRect PositionSliderCreatedRect();
-QRect WindowedListRect();
 // The list (its scroll bar stands beside it) with the map pane open or closed.
-QRect ListRect(int mapViewState);
-// The map view's place in the windowed layout; empty when the pane is closed.
-QRect WindowedMapRect(int mapViewState);
+QRect ListRect(int mapViewState, QSize client);
 // The map view as the pane's button opens it, and where it is put away without a connection.
-QRect MapPaneRect();
+QRect MapPaneRect(QSize client);
 QRect MapCollapsedRect();
-QRect EnlargedMapRect();
+QRect EnlargedMapRect(QSize client);
 // Over the enlarged map's bottom-left corner, on a panel of their own: the video small, and under
 // it play/pause, the position slider and the two times.
-QRect EnlargedMapPanelRect();
-QRect EnlargedMapVideoRect();
-QList<Placement> EnlargedMapPlaybackPlacements();
+QRect EnlargedMapPanelRect(QSize client);
+QRect EnlargedMapVideoRect(QSize client);
+QList<Placement> EnlargedMapPlaybackPlacements(QSize client);
 // The map buttons below the list (pane closed) or above the pane; 1018 on the enlarged map.
-QRect MapEnlargeButtonRect(int mapViewState);
-QRect MapPaneButtonRect(int mapViewState);
-QRect MapReturnButtonRect();
-// Where the map pane's header strip is drawn over the background.
-QPoint MapHeaderPosition(int mapViewState);
+QRect MapEnlargeButtonRect(int mapViewState, QSize client);
+QRect MapPaneButtonRect(int mapViewState, QSize client);
+QRect MapReturnButtonRect(QSize client);
+// Beside the minimise button; on the enlarged map beside the way back, which takes its place.
+QRect MaximizeButtonRect(int layout, QSize client);
+// Where the map pane's header strip is drawn over the background, and its size.
+constexpr QSize MapHeaderSize{324, 28};
+QPoint MapHeaderPosition(int mapViewState, QSize client);
 // The speed digits, beside the map buttons.
-QPoint SpeedPosition(int mapViewState);
+QPoint SpeedPosition(int mapViewState, QSize client);
+QRect GSensorGraphRect(QSize client);
+// The count of driving events, over the list.
+QRect EventStatusRect(QSize client);
+// The title band: a double click there maximises the window or restores it.
+QRect TitleBand(QSize client);
 
 // Full screen: the video fitted at 16:9 into the client area and centred.
 QRect FullScreenVideoRect(QSize client);

@@ -20,6 +20,7 @@ struct ButtonEntry {
 const ButtonEntry Buttons[] = {
     {ControlId::Settings, ButtonLook::Settings, "Settings"},
     {ControlId::Minimize, ButtonLook::Minimize, "Minimize"},
+    {ControlId::Maximize, ButtonLook::Maximize, ""},
     {ControlId::Close, ButtonLook::Close, "Close"},
     {ControlId::Rotate, ButtonLook::Rotate, "Rotate"},
     {ControlId::Capture, ButtonLook::Capture, "Capture"},

@@ -70,33 +70,38 @@ bool MapCommands::RefuseWithoutFixes() {
     return true;
 }
 
+void MapCommands::PlaceWindowed() {
+    const QSize client = m_window->size();
+    m_controls.list->setGeometry(ListRect(m_state, client));
+    // Without a connection the pane shows the window's background instead of an empty page.
+    m_controls.map->setGeometry(m_state != MapInPane ? QRect(0, 0, 0, 0)
+                                : m_paneLoaded       ? MapPaneRect(client)
+                                                     : MapCollapsedRect());
+    m_controls.enlarge->setGeometry(MapEnlargeButtonRect(m_state, client));
+    m_controls.pane->setGeometry(MapPaneButtonRect(m_state, client));
+}
+
 void MapCommands::OpenPane() {
     SetState(MapInPane);
-    PlaceList();
-    m_controls.map->setGeometry(MapPaneRect());
+    m_paneLoaded = m_connected();
+    PlaceWindowed();
+    FocusList();
     m_controls.map->show();
-    m_controls.enlarge->setGeometry(MapEnlargeButtonRect(MapInPane));
     m_controls.pane->SetImages(ButtonLook::MapPaneClose);
-    m_controls.pane->setGeometry(MapPaneButtonRect(MapInPane));
     m_controls.pane->update();
-    if (m_connected())
+    if (m_paneLoaded)
         LoadPage();
-    else
-        m_controls.map->setGeometry(MapCollapsedRect());
 }
 
 void MapCommands::ClosePane() {
     SetState(MapHidden);
-    PlaceList();
-    m_controls.map->setGeometry(QRect(0, 0, 0, 0));
-    m_controls.enlarge->setGeometry(MapEnlargeButtonRect(MapHidden));
+    PlaceWindowed();
+    FocusList();
     m_controls.pane->SetImages(ButtonLook::MapPaneOpen);
-    m_controls.pane->setGeometry(MapPaneButtonRect(MapHidden));
     m_controls.pane->update();
 }
 
-void MapCommands::PlaceList() {
-    m_controls.list->setGeometry(ListRect(m_state));
+void MapCommands::FocusList() {
     m_controls.list->setFocus();
     m_controls.list->update();
 }

@@ -36,6 +36,9 @@ public:
     void CloseMap();
     // The playing recording was closed.
     void OnRecordingClosed();
+    // The list, the map view and the map buttons of the windowed layout, for the map's state and
+    // the window's present size.
+    void PlaceWindowed();
 
 signals:
     void mapViewStateChanged(int state);
@@ -44,7 +47,7 @@ private:
     bool RefuseWithoutFixes();
     void OpenPane();
     void ClosePane();
-    void PlaceList();
+    void FocusList();
     void LoadPage();
     void SetState(int state);
 
@@ -55,4 +58,6 @@ private:
     std::function<bool()> m_connected;
     std::function<int()> m_displayMode;
     int m_state = 0;
+    // The pane's page was loaded when it opened; without a connection it stays put away.
+    bool m_paneLoaded = false;
 };

@@ -58,8 +58,7 @@ struct EventAt {
 TripEventCommands::TripEventCommands(QWidget* window, FileListView& list, GSensorGraphView& graph,
                                      PlaybackCommands& playback, PlaybackEngine& player)
     : QObject(window), m_list(list), m_graph(graph), m_playback(playback), m_player(player),
-      m_scanner(new CardScanner(this)),
-      m_status(new SkinLabel(window, StatusId, QRect(790, 110, 168, 13))),
+      m_scanner(new CardScanner(this)), m_status(new SkinLabel(window, StatusId, QRect())),
       m_sensitivity(StoredSensitivity()) {
     m_status->SetFontHeight(11);
     m_status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -37,6 +37,7 @@ public:
     // Keeps the choice and scans the card again with it.
     void SetSensitivity(Sensitivity sensitivity);
 
+    // The count of events; the window places it (MainWindowLayout::EventStatusRect).
     SkinLabel* Status() const { return m_status; }
     const CardScan& Scan() const { return m_scan; }
 

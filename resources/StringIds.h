@@ -75,5 +75,8 @@ constexpr int NoGps = 642;
 constexpr int NoFileManager = 671;
 constexpr int MapTilesOffline = 672;
 constexpr int LibraryGone = 673;
+// The main window's maximise button, as it maximises and as it restores.
+constexpr int MaximizeTip = 690;
+constexpr int RestoreTip = 691;
 constexpr int AppTitle = 57344;
 } // namespace StringId

@@ -37,6 +37,8 @@ namespace ButtonLook {
 // Main window
 constexpr ButtonLooks Settings{133, 135, 134, 133, 133};
 constexpr ButtonLooks Minimize{136, 138, 137, 136, 136};
+constexpr ButtonLooks Maximize{466, 468, 467, 466, 466};
+constexpr ButtonLooks Restore{469, 471, 470, 469, 469};
 constexpr ButtonLooks Close{130, 132, 131, 130, 130};
 constexpr ButtonLooks Rotate{145, 147, 146, 145, 145};
 constexpr ButtonLooks Capture{139, 141, 140, 139, 139};

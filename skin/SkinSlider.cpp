@@ -12,6 +12,24 @@ static constexpr int FillUnderThumb = 5;
 // One wheel notch.
 static constexpr int WheelNotch = 120;
 
+// Draws a channel picture across `target`, its rounded ends as drawn and only its middle
+// stretched, so that a slider wider than its picture keeps round ends.
+static void DrawAcross(QPainter& painter, const QRect& target, const QPixmap& picture) {
+    const int end = picture.height();
+    const int middle = picture.width() - 2 * end;
+    if (target.width() == picture.width() || middle <= 0 || target.width() <= 2 * end) {
+        painter.drawPixmap(target, picture);
+        return;
+    }
+    const int top = target.top();
+    const int h = target.height();
+    painter.drawPixmap(QRect(target.left(), top, end, h), picture, QRect(0, 0, end, end));
+    painter.drawPixmap(QRect(target.left() + end, top, target.width() - 2 * end, h), picture,
+                       QRect(end, 0, middle, end));
+    painter.drawPixmap(QRect(target.right() + 1 - end, top, end, h), picture,
+                       QRect(end + middle, 0, end, end));
+}
+
 SkinSlider::SkinSlider(QWidget* parent, int controlId, const QRect& rect)
     : QAbstractSlider(parent), m_controlId(controlId) {
     setObjectName(QString::number(controlId));
@@ -62,11 +80,13 @@ void SkinSlider::paintEvent(QPaintEvent*) {
     const int h = height();
     const int thumbX = ThumbLeft();
     if (!m_channel.isNull())
-        painter.drawPixmap(QRect(0, (h - m_channel.height()) / 2, w, h), m_channel);
+        DrawAcross(painter, QRect(0, (h - m_channel.height()) / 2, w, h), m_channel);
     const int fillWidth = thumbX + FillUnderThumb;
     if (!m_fill.isNull() && fillWidth > 0) {
-        painter.drawPixmap(QRect(0, (h - m_fill.height()) / 2, fillWidth, h), m_fill,
-                           QRect(0, 0, std::min(fillWidth, m_fill.width()), m_fill.height()));
+        painter.save();
+        painter.setClipRect(QRect(0, 0, fillWidth, h));
+        DrawAcross(painter, QRect(0, (h - m_fill.height()) / 2, w, h), m_fill);
+        painter.restore();
     }
     if (const auto [from, to] = m_markedSpan; from <= to && to >= minimum() && from <= maximum()) {
         // A bracket over the channel, light so that it reads over the fill as well.

@@ -17,7 +17,8 @@
 namespace {
 
 // Pictures are made at the size of the main window's video area.
-const QSize VideoAreaSize = MainWindowLayout::WindowedVideoRect().size();
+const QSize VideoAreaSize =
+    MainWindowLayout::WindowedVideoRect(MainWindowLayout::WindowedSize).size();
 constexpr int PositionPrintMs = 200;
 constexpr int SeekTimeoutMs = 10000;
 

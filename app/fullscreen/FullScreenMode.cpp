@@ -32,12 +32,13 @@ void FullScreenMode::Toggle() {
 }
 
 void FullScreenMode::Enter() {
-    m_windowRect = m_window.geometry();
+    m_windowMaximized = m_window.isMaximized();
+    m_windowRect = m_windowMaximized ? m_window.normalGeometry() : m_window.geometry();
     // Not hidden on the way: hiding a dialog ends its run, and with it the program.
     m_mode = MainWindowLayout::FullScreen;
     m_panels.HideAll();
+    // A screen smaller than the windowed window is still filled.
     m_window.setMinimumSize(0, 0);
-    m_window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     // Covers the screen also where no window manager answers the full-screen request.
     m_window.setGeometry(m_window.screen()->geometry());
     m_window.showFullScreen();
@@ -47,11 +48,15 @@ void FullScreenMode::Enter() {
 void FullScreenMode::Leave() {
     m_video.hide();
     m_mode = MainWindowLayout::Windowed;
-    m_window.showNormal();
     // The file-list panel goes too: it belongs to the full screen it floated over.
     m_panels.HideAll();
     m_applyLayout(MainWindowLayout::Windowed);
-    m_window.move(m_windowRect.topLeft());
+    if (m_windowMaximized) {
+        m_window.showMaximized();
+    } else {
+        m_window.showNormal();
+        m_window.setGeometry(m_windowRect);
+    }
 }
 
 void FullScreenMode::OnPointerMoved(int y) {

@@ -34,6 +34,9 @@ public:
     void OnPointerMoved(int y);
     // The window's size changed while full screen.
     void OnResized();
+    // Where the window stood, and whether maximised, before it went full screen; it returns there.
+    QRect WindowedGeometry() const { return m_windowRect; }
+    bool WindowedMaximized() const { return m_windowMaximized; }
 
 private:
     void ShowPointerControls(bool show);
@@ -47,8 +50,8 @@ private:
     FullScreenPanels& m_panels;
     std::function<void(int)> m_applyLayout;
     std::function<bool()> m_showsVideo;
-    // Where the window stood before it went full screen, to return there.
     QRect m_windowRect;
+    bool m_windowMaximized = false;
     int m_mode;
     int m_pointerZone = 0;
 };

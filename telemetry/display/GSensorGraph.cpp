@@ -25,6 +25,10 @@ void DrawCurve(QPainter& painter, const QList<GSensorSample>& samples,
     }
 }
 
+double ScaleWidth(int width) {
+    return double(width + ScaleOverhang);
+}
+
 } // namespace
 
 qint64 ScaleDurationMs(qint64 durationMs) {
@@ -36,7 +40,7 @@ QImage Draw(const QImage& background, const QList<GSensorSample>& samples, qint6
     const qint64 scaleMs = ScaleDurationMs(durationMs);
     if (samples.isEmpty() || scaleMs <= 0)
         return graph;
-    const double scale = ScaleWidth / double(scaleMs);
+    const double scale = ScaleWidth(graph.width()) / double(scaleMs);
     QPainter painter(&graph);
     painter.setPen(QPen(QColor::fromRgb(CurveColour), 1));
     DrawCurve(painter, samples, &GSensorSample::x, Baselines[0], scale);
@@ -45,19 +49,19 @@ QImage Draw(const QImage& background, const QList<GSensorSample>& samples, qint6
     return graph;
 }
 
-int CursorX(qint64 positionMs, qint64 durationMs) {
+int CursorX(qint64 positionMs, qint64 durationMs, int width) {
     const qint64 scaleMs = ScaleDurationMs(durationMs);
     if (scaleMs <= 0)
         return -1;
-    const qint64 x = qint64(std::max<qint64>(positionMs, 0) * ScaleWidth / double(scaleMs));
-    return int(std::min<qint64>(x, Width - 1));
+    const qint64 x = qint64(std::max<qint64>(positionMs, 0) * ScaleWidth(width) / double(scaleMs));
+    return int(std::min<qint64>(x, width - 1));
 }
 
-qint64 PositionAtX(int x, qint64 durationMs) {
+qint64 PositionAtX(int x, qint64 durationMs, int width) {
     const qint64 scaleMs = ScaleDurationMs(durationMs);
     if (scaleMs <= 0)
         return 0;
-    return std::clamp<qint64>(qint64(x * double(scaleMs) / ScaleWidth), 0, durationMs);
+    return std::clamp<qint64>(qint64(x * double(scaleMs) / ScaleWidth(width)), 0, durationMs);
 }
 
 } // namespace GSensorGraph

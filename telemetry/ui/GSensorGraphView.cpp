@@ -18,27 +18,52 @@ GSensorGraphView::GSensorGraphView(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
 }
 
+void GSensorGraphView::SetBackground(Background background) {
+    m_background = std::move(background);
+}
+
 void GSensorGraphView::DrawGSensorGraph(const QList<GSensorSample>& samples, qint64 durationMs) {
     m_durationMs = durationMs;
     m_samples = samples;
-    m_graph = GSensorGraph::Draw(SkinImage(BitmapId::GSensorGraph), samples, durationMs);
+    m_cursorMs = -1;
+    m_cursorX = -1;
+    m_eventMarksMs.clear();
+    Redraw();
+}
+
+void GSensorGraphView::Redraw() {
+    const QImage skin = SkinImage(BitmapId::GSensorGraph);
+    const QImage ground = skin.width() == width() || !m_background ? skin : m_background(size());
+    m_graph = GSensorGraph::Draw(ground, m_samples, m_durationMs);
     m_keyed = QPixmap::fromImage(m_graph);
     m_keyed.setMask(m_keyed.createMaskFromColor(SkinColour::OverlayKey, Qt::MaskInColor));
-    m_cursorX = -1;
-    m_eventColumns.clear();
+    m_cursorX = m_cursorMs < 0 ? -1 : GSensorGraph::CursorX(m_cursorMs, m_durationMs, width());
     update();
+}
+
+void GSensorGraphView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Nothing drawn yet: the first recording draws at the size it finds.
+    if (!m_graph.isNull())
+        Redraw();
 }
 
 void GSensorGraphView::SetEventMarks(const QList<qint64>& positionsMs) {
-    m_eventColumns.clear();
-    for (const qint64 positionMs : positionsMs)
-        if (const int x = GSensorGraph::CursorX(positionMs, m_durationMs); x >= 0)
-            m_eventColumns.append(x);
+    m_eventMarksMs = positionsMs;
     update();
 }
 
+QList<int> GSensorGraphView::EventMarkColumns() const {
+    QList<int> columns;
+    for (const qint64 positionMs : m_eventMarksMs)
+        if (const int x = GSensorGraph::CursorX(positionMs, m_durationMs, width()); x >= 0)
+            columns.append(x);
+    return columns;
+}
+
 void GSensorGraphView::SetCursorPosition(qint64 positionMs) {
-    const int x = m_graph.isNull() ? -1 : GSensorGraph::CursorX(positionMs, m_durationMs);
+    m_cursorMs = m_graph.isNull() ? -1 : positionMs;
+    const int x = m_graph.isNull() ? -1 : GSensorGraph::CursorX(positionMs, m_durationMs, width());
     if (x == m_cursorX)
         return;
     // Only the two columns change: the curves are not drawn again.
@@ -49,6 +74,7 @@ void GSensorGraphView::SetCursorPosition(qint64 positionMs) {
 
 void GSensorGraphView::ClearCursor() {
     UpdateColumn(m_cursorX);
+    m_cursorMs = -1;
     m_cursorX = -1;
 }
 
@@ -93,7 +119,7 @@ void GSensorGraphView::paintEvent(QPaintEvent*) {
     DrawValueScale(painter, width());
     painter.setPen(Qt::NoPen);
     painter.setBrush(SkinColour::Signal);
-    for (const int x : m_eventColumns) {
+    for (const int x : EventMarkColumns()) {
         const QPoint mark[] = {{x - 4, 0}, {x + 4, 0}, {x, 7}};
         painter.drawPolygon(mark, 3);
     }
@@ -103,15 +129,17 @@ void GSensorGraphView::paintEvent(QPaintEvent*) {
 
 void GSensorGraphView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || m_graph.isNull() ||
-        GSensorGraph::CursorX(0, m_durationMs) < 0)
+        GSensorGraph::CursorX(0, m_durationMs, width()) < 0)
         return;
-    emit seekRequested(GSensorGraph::PositionAtX(event->position().toPoint().x(), m_durationMs));
+    emit seekRequested(
+        GSensorGraph::PositionAtX(event->position().toPoint().x(), m_durationMs, width()));
 }
 
 QString GSensorGraphView::ReadoutAt(int x) const {
-    if (m_graph.isNull() || m_samples.isEmpty() || GSensorGraph::CursorX(0, m_durationMs) < 0)
+    if (m_graph.isNull() || m_samples.isEmpty() ||
+        GSensorGraph::CursorX(0, m_durationMs, width()) < 0)
         return {};
-    const qint64 positionMs = GSensorGraph::PositionAtX(x, m_durationMs);
+    const qint64 positionMs = GSensorGraph::PositionAtX(x, m_durationMs, width());
     // The sample shown at a time is the last one taken at or before it.
     const auto after =
         std::upper_bound(m_samples.cbegin(), m_samples.cend(), positionMs,

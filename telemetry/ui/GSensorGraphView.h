@@ -5,20 +5,27 @@
 #include <QList>
 #include <QPixmap>
 #include <QWidget>
+#include <functional>
 
 // The G-sensor graph under the video: the curves as drawn at load, a thin cursor at the playback
-// position over them, and a click that asks to play from the time under the pointer.
+// position over them, and a click that asks to play from the time under the pointer. The curves
+// span the view's width; a new width draws them again.
 class GSensorGraphView : public QWidget {
     Q_OBJECT
 public:
+    // The graph's ground at a size.
+    using Background = std::function<QImage(QSize)>;
+
     explicit GSensorGraphView(QWidget* parent);
 
-    // Draws the curves afresh on the skin's graph bitmap.
+    // Where the ground comes from at widths other than the skin's graph bitmap's own.
+    void SetBackground(Background background);
+    // Draws the curves afresh on the graph's ground.
     void DrawGSensorGraph(const QList<GSensorSample>& samples, qint64 durationMs);
     // Small marks in the accent colour over the curves where driving events begin; the next
     // DrawGSensorGraph takes them away.
     void SetEventMarks(const QList<qint64>& positionsMs);
-    const QList<int>& EventMarkColumns() const { return m_eventColumns; }
+    QList<int> EventMarkColumns() const;
     void SetCursorPosition(qint64 positionMs);
     void ClearCursor();
 
@@ -36,14 +43,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void Redraw();
     void UpdateColumn(int x);
 
+    Background m_background;
     QList<GSensorSample> m_samples;
     QImage m_graph;
     QPixmap m_keyed;
     qint64 m_durationMs = 0;
+    qint64 m_cursorMs = -1;
     int m_cursorX = -1;
-    QList<int> m_eventColumns;
+    QList<qint64> m_eventMarksMs;
 };

@@ -52,8 +52,9 @@ void TelemetryViews::Clear() {
     m_positionMs = -1;
 }
 
-void TelemetryViews::Place(bool shown, QPoint speedAt) {
+void TelemetryViews::Place(bool shown, const QRect& graphRect, QPoint speedAt) {
     m_shown = shown;
+    m_graph->setGeometry(graphRect);
     m_graph->setVisible(shown);
     m_speed->move(speedAt);
     m_speed->setVisible(shown);

@@ -35,8 +35,9 @@ public:
     void ShowPosition(qint64 positionMs);
     // Playback stopped: no cursor, no speed.
     void Clear();
-    // The graph and the speed show in the windowed view only, the speed at `speedAt`.
-    void Place(bool shown, QPoint speedAt);
+    // The graph and the speed show in the windowed view only, the graph over `graphRect` and the
+    // speed at `speedAt`.
+    void Place(bool shown, const QRect& graphRect, QPoint speedAt);
     // The overlay shows as a band at the bottom of `area` (the full-screen video clear of the
     // bars), centred, away from the top corners where the camera stamps its date and time,
     // while it is wanted; an empty area (not full screen) puts it away. Wanted is kept

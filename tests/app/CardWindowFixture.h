@@ -2,6 +2,7 @@
 
 #include "app/ControlIds.h"
 #include "app/MainWindow.h"
+#include "app/WindowPlacement.h"
 #include "common/ChosenFolders.h"
 #include "common/ProgramSettings.h"
 #include "library/FakeDriveProvider.h"
@@ -48,8 +49,10 @@ protected:
     explicit CardWindowFixture(CardWindowSetup setup = {}) : setup(setup) {}
 
     void SetUp() override {
-        // Each test starts as a first run would, as far as folder dialogs go.
+        // Each test starts as a first run would, as far as folder dialogs and the window's place
+        // go.
         ProgramSettings().remove(QLatin1String(ChosenFolders::Group));
+        ProgramSettings().remove(QLatin1String(WindowPlacement::Group));
         if (setup.card != CardWindowSetup::NoCard)
             OpenWindow(CardRoot());
     }

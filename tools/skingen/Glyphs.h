@@ -20,6 +20,8 @@ void GlyphSpeakerMuted(QPainter& p, const QRectF& box, const QColor& ink);
 // Window and tools
 void GlyphGear(QPainter& p, const QRectF& box, const QColor& ink);
 void GlyphMinimize(QPainter& p, const QRectF& box, const QColor& ink);
+void GlyphMaximize(QPainter& p, const QRectF& box, const QColor& ink);
+void GlyphRestore(QPainter& p, const QRectF& box, const QColor& ink);
 void GlyphClose(QPainter& p, const QRectF& box, const QColor& ink);
 void GlyphRotate(QPainter& p, const QRectF& box, const QColor& ink);
 void GlyphCamera(QPainter& p, const QRectF& box, const QColor& ink);

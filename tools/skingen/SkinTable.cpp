@@ -108,6 +108,8 @@ std::vector<SkinRow> MakeRows() {
         // Main window buttons, each where it stands in the windowed layout.
         Button(Settings, {37, 28}, "settings", GlyphGear, Face::Flat, OnMain(150, 12)),
         Button(Minimize, {36, 28}, "minimize", GlyphMinimize, Face::Flat, OnMain(937, 12)),
+        Button(Maximize, {36, 28}, "maximize", GlyphMaximize, Face::Flat, OnMain(901, 12)),
+        Button(Restore, {36, 28}, "restore", GlyphRestore, Face::Flat, OnMain(901, 12)),
         Button(Close, {37, 28}, "close", GlyphClose, Face::FlatAlert, OnMain(973, 12)),
         Button(SpanStart, {34, 22}, "incident span start", GlyphLetter<'['>, Face::Flat,
                OnMain(463, 53)),

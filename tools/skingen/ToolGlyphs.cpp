@@ -27,6 +27,21 @@ void GlyphMinimize(QPainter& p, const QRectF& box, const QColor& ink) {
     GlyphCanvas(p, box, ink).Line(6, 16.5, 18, 16.5);
 }
 
+void GlyphMaximize(QPainter& p, const QRectF& box, const QColor& ink) {
+    QPainterPath frame;
+    frame.addRect(6.5, 6.5, 11, 11);
+    GlyphCanvas(p, box, ink, 2.0).Stroke(frame);
+}
+
+void GlyphRestore(QPainter& p, const QRectF& box, const QColor& ink) {
+    GlyphCanvas canvas(p, box, ink, 2.0);
+    QPainterPath front;
+    front.addRect(5.5, 9.5, 9, 9);
+    canvas.Stroke(front);
+    // The window behind shows only above and beside the one in front.
+    canvas.Polyline({{9.5, 9.5}, {9.5, 5.5}, {18.5, 5.5}, {18.5, 14.5}, {14.5, 14.5}});
+}
+
 void GlyphClose(QPainter& p, const QRectF& box, const QColor& ink) {
     GlyphCanvas canvas(p, box, ink);
     canvas.Line(6.5, 6.5, 17.5, 17.5);
