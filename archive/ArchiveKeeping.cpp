@@ -111,6 +111,8 @@ QStringList SetHold(Archive& archive, const QStringList& names, const QString& v
     ArchiveIndex& index = archive.Index();
     QStringList unmatched;
     QSet<qint64> vehicles;
+    // A null text would be bound as NULL, which equals nothing.
+    const QString anyVehicle = vehicle.isEmpty() ? QStringLiteral("") : vehicle;
     for (const QString& name : names) {
         const bool isPath = name.contains(u'/');
         std::optional<QSqlQuery> matched =
@@ -118,7 +120,7 @@ QStringList SetHold(Archive& archive, const QStringList& names, const QString& v
                           "SELECT recordings.id, vehicle_id FROM recordings JOIN vehicles ON "
                           "vehicles.id = vehicle_id WHERE %1 = ? AND (? = '' OR vehicles.name = ?)")
                           .arg(isPath ? "path" : "recordings.name"),
-                      {NameBytes(name), vehicle, vehicle});
+                      {NameBytes(name), anyVehicle, vehicle});
         if (!matched) {
             error = index.Error();
             return unmatched;
