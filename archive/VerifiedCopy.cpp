@@ -51,9 +51,9 @@ std::optional<CardFile> CardFile::Open(const QString& path, QString& error) {
     const int descriptor = ::open(NativePath(path).constData(),
                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) {
-        error = ReadFailure(path, errno == ELOOP ? QStringLiteral("a symbolic link, not a file of "
-                                                                  "the card")
-                                                 : SystemError(errno));
+        error = ReadFailure(path, errno == ELOOP
+                                      ? QStringLiteral("not a regular file (a symbolic link)")
+                                      : SystemError(errno));
         return std::nullopt;
     }
     struct stat status;
