@@ -108,24 +108,6 @@ QVariant ArchiveIndex::Value(const QString& sql, const QVariantList& values) {
     return query->value(0);
 }
 
-bool ArchiveIndex::Begin() {
-    if (m_database.transaction())
-        return true;
-    m_error = m_database.lastError().text();
-    return false;
-}
-
-bool ArchiveIndex::Commit() {
-    if (m_database.commit())
-        return true;
-    m_error = m_database.lastError().text();
-    return false;
-}
-
-void ArchiveIndex::Rollback() {
-    m_database.rollback();
-}
-
 QVariant OptionalValue(const std::optional<double>& value) {
     return value ? QVariant(*value) : QVariant();
 }

@@ -30,10 +30,6 @@ public:
     QVariant Value(const QString& sql, const QVariantList& values = {});
     const QString& Error() const { return m_error; }
 
-    bool Begin();
-    bool Commit();
-    void Rollback();
-
 private:
     explicit ArchiveIndex(const QString& connection);
     bool Migrate();
@@ -43,19 +39,21 @@ private:
     QString m_error;
 };
 
-// A transaction that is rolled back unless committed.
+// A transaction that is rolled back unless committed. One may hold others (a savepoint each):
+// a rebuild commits its many recordings once.
 class IndexTransaction {
 public:
-    explicit IndexTransaction(ArchiveIndex& index) : m_index(index), m_open(index.Begin()) {}
+    explicit IndexTransaction(ArchiveIndex& index)
+        : m_index(index), m_open(bool(index.Run(QStringLiteral("SAVEPOINT step")))) {}
     ~IndexTransaction() {
-        if (m_open)
-            m_index.Rollback();
+        if (m_open && m_index.Run(QStringLiteral("ROLLBACK TO step")))
+            m_index.Run(QStringLiteral("RELEASE step"));
     }
     IndexTransaction(const IndexTransaction&) = delete;
     IndexTransaction& operator=(const IndexTransaction&) = delete;
 
     bool Commit() {
-        const bool committed = m_open && m_index.Commit();
+        const bool committed = m_open && m_index.Run(QStringLiteral("RELEASE step"));
         m_open = false;
         return committed;
     }

@@ -179,6 +179,8 @@ ReindexReport Rebuild(const QString& folder, const QString& file,
     const ArchiveContents contents = WalkArchive(folder);
     Rebuilder rebuilder(*archive);
     const QList<FoundRecording> found = FindRecordings(folder, contents);
+    // The new index counts only once complete: one commit for all.
+    IndexTransaction transaction(archive->Index());
     bool built = rebuilder.AddVehicles(contents);
     for (qsizetype i = 0; built && i < found.size(); ++i) {
         built = rebuilder.AddRecording(found[i]);
@@ -187,6 +189,8 @@ ReindexReport Rebuild(const QString& folder, const QString& file,
     }
     report = rebuilder.Report();
     report.error = built ? UpdateStaleTrips(archive->Index()) : rebuilder.Error();
+    if (report.error.isEmpty() && !transaction.Commit())
+        report.error = archive->Index().Error();
     return report;
 }
 

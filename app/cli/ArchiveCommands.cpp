@@ -198,7 +198,11 @@ int Find(const QString& what, QStringList& args) {
 int Reindex(QStringList& args) {
     const QString folder = TakeArchiveFolder(args);
     ExpectPositional(args, 0);
-    const ReindexReport report = ReindexArchive(folder, {});
+    int shown = -1;
+    const ReindexReport report = ReindexArchive(folder, [&](int done, int total) {
+        if (const int percent = int(qint64(done) * 100 / total); percent != shown)
+            PrintError(QString::number(shown = percent) + u'%');
+    });
     if (!report.error.isEmpty()) {
         PrintError(report.error);
         return 1;
