@@ -8,6 +8,8 @@
 #include "common/HashList.h"
 #include "common/NativePath.h"
 #include "common/ProgramSettings.h"
+#include "common/WholeFileReader.h"
+#include "library/RecordingCatalogue.h"
 
 #include <QDir>
 #include <QSet>
@@ -104,6 +106,30 @@ std::optional<QList<Candidate>> Candidates(ArchiveIndex& index, QString& error) 
     return candidates;
 }
 
+// Sets the hold of the recordings a query chose (id, vehicle_id); nullopt when the index failed,
+// else whether it chose any. `vehicles` gets theirs, whose files then change too.
+std::optional<bool> SetHeld(ArchiveIndex& index, std::optional<QSqlQuery> chosen, bool held,
+                            QSet<qint64>& vehicles) {
+    if (!chosen)
+        return std::nullopt;
+    bool any = false;
+    while (chosen->next()) {
+        any = true;
+        vehicles.insert(chosen->value(1).toLongLong());
+        if (!index.Run("UPDATE recordings SET held = ? WHERE id = ?",
+                       {int(held), chosen->value(0)}))
+            return std::nullopt;
+    }
+    return any;
+}
+
+QString UpdateVehicleFiles(Archive& archive, const QSet<qint64>& vehicles) {
+    for (qint64 id : vehicles)
+        if (const QString error = UpdateVehicleFile(archive, id); !error.isEmpty())
+            return error;
+    return {};
+}
+
 } // namespace
 
 QStringList SetHold(Archive& archive, const QStringList& names, const QString& vehicle, bool held,
@@ -115,32 +141,55 @@ QStringList SetHold(Archive& archive, const QStringList& names, const QString& v
     const QString anyVehicle = vehicle.isEmpty() ? QStringLiteral("") : vehicle;
     for (const QString& name : names) {
         const bool isPath = name.contains(u'/');
-        std::optional<QSqlQuery> matched =
-            index.Run(QStringLiteral(
-                          "SELECT recordings.id, vehicle_id FROM recordings JOIN vehicles ON "
-                          "vehicles.id = vehicle_id WHERE %1 = ? AND (? = '' OR vehicles.name = ?)")
+        const std::optional<bool> any = SetHeld(
+            index,
+            index.Run(QStringLiteral("SELECT recordings.id, vehicle_id FROM recordings JOIN "
+                                     "vehicles ON vehicles.id = vehicle_id WHERE %1 = ? AND "
+                                     "(? = '' OR vehicles.name = ?)")
                           .arg(isPath ? "path" : "recordings.name"),
-                      {NameBytes(name), anyVehicle, vehicle});
-        if (!matched) {
+                      {NameBytes(name), anyVehicle, vehicle}),
+            held, vehicles);
+        if (!any) {
             error = index.Error();
             return unmatched;
         }
-        bool any = false;
-        while (matched->next()) {
-            any = true;
-            vehicles.insert(matched->value(1).toLongLong());
-            if (!index.Run("UPDATE recordings SET held = ? WHERE id = ?",
-                           {int(held), matched->value(0)})) {
-                error = index.Error();
-                return unmatched;
-            }
-        }
-        if (!any)
+        if (!*any)
             unmatched.append(name);
     }
-    for (qint64 id : vehicles)
-        if (error = UpdateVehicleFile(archive, id); !error.isEmpty())
-            break;
+    error = UpdateVehicleFiles(archive, vehicles);
+    return unmatched;
+}
+
+QStringList HoldPackRecordings(Archive& archive, const QString& packFolder, QString& error) {
+    const QString listPath = packFolder + u'/' + QLatin1String(HashListFileName);
+    const std::optional<QByteArray> list = ReadWholeFile(listPath, HashListLimit, error);
+    if (!list)
+        return {};
+    const QString originals = QStringLiteral("originals/");
+    ArchiveIndex& index = archive.Index();
+    QStringList unmatched;
+    QSet<qint64> vehicles;
+    for (QByteArray line : list->split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const std::optional<ListedFile> listed = ParseHashListLine(line);
+        const QString path = listed ? PathFromNative(listed->name) : QString();
+        const QString name = path.mid(originals.size());
+        if (!path.startsWith(originals) || !IsListedName(name, {}, std::nullopt))
+            continue;
+        const std::optional<bool> any =
+            SetHeld(index,
+                    index.Run("SELECT id, vehicle_id FROM recordings WHERE name = ? AND sha256 = ?",
+                              {NameBytes(name), QString::fromLatin1(listed->sha256)}),
+                    true, vehicles);
+        if (!any) {
+            error = index.Error();
+            return unmatched;
+        }
+        if (!*any)
+            unmatched.append(name);
+    }
+    error = UpdateVehicleFiles(archive, vehicles);
     return unmatched;
 }
 

@@ -16,6 +16,11 @@ class Archive;
 QStringList SetHold(Archive& archive, const QStringList& names, const QString& vehicle, bool held,
                     QString& error);
 
+// Holds the recordings an incident pack holds in its originals/ folder, as its SHA256SUMS lists
+// them: each archived recording of that name and hash. Returns the pack's recordings the
+// archive does not hold; `error` tells when the list cannot be read or the index written.
+QStringList HoldPackRecordings(Archive& archive, const QString& packFolder, QString& error);
+
 // When the archive is pruned: once it holds more bytes than maxBytes, or for recordings older
 // than maxAgeDays; neither when not given.
 struct PruneRules {

@@ -21,15 +21,20 @@ void Walk(const QString& archive, const QString& under, ArchiveContents& content
         if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0 ||
             IsUnfinishedFileName(entry->d_name))
             continue;
+        // The folder tells most entries' kind; a file system that does not is asked.
+        bool isFolder = entry->d_type == DT_DIR;
         struct stat status;
-        if (::fstatat(::dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+        if (entry->d_type == DT_UNKNOWN) {
+            if (::fstatat(::dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            isFolder = S_ISDIR(status.st_mode);
+        }
+        // The top holds the index and its journal files beside the vehicles' folders.
+        if (under.isEmpty() && !isFolder)
             continue;
         const QString name = PathFromNative(entry->d_name);
-        // The top holds the index and its journal files beside the vehicles' folders.
-        if (under.isEmpty() && !S_ISDIR(status.st_mode))
-            continue;
         const QString path = under.isEmpty() ? name : under + u'/' + name;
-        (S_ISDIR(status.st_mode) ? folders : contents.files).append(path);
+        (isFolder ? folders : contents.files).append(path);
     }
     ::closedir(dir);
     std::sort(folders.begin(), folders.end());

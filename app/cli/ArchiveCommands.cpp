@@ -245,7 +245,8 @@ int Check(QStringList& args) {
 int Hold(QStringList& args, bool held) {
     const QString folder = TakeArchiveFolder(args);
     const QString vehicle = TakeOption(args, QStringLiteral("--vehicle"));
-    if (args.isEmpty())
+    const QString pack = held ? TakePathOption(args, QStringLiteral("--pack")) : QString();
+    if (args.isEmpty() == pack.isNull())
         throw UsageError{};
     for (const QString& name : args)
         PathArgument(name);
@@ -254,7 +255,8 @@ int Hold(QStringList& args, bool held) {
     if (!archive)
         return 1;
     QString error;
-    const QStringList unmatched = SetHold(*archive, args, vehicle, held, error);
+    const QStringList unmatched = pack.isNull() ? SetHold(*archive, args, vehicle, held, error)
+                                                : HoldPackRecordings(*archive, pack, error);
     for (const QString& name : unmatched)
         PrintError(QStringLiteral("not in the archive: ") + name);
     if (!error.isEmpty())
@@ -333,6 +335,7 @@ const CliCommand ArchiveCliCommands[] = {
      "[--near LAT,LON,METRES] [--kind normal|event|motion] [--archive DIR] | "
      "archive reindex [--archive DIR] | archive check [--full] [--archive DIR] | "
      "archive hold|release NAME... [--vehicle NAME] [--archive DIR] | "
+     "archive hold --pack DIR [--archive DIR] | "
      "archive prune [--dry-run] [--max-size BYTES] [--max-age DAYS] [--archive DIR]",
      RunArchive},
 };

@@ -134,6 +134,7 @@ TEST_F(CliPath, EmptyPathsAndSpecialFilesAreRefusedByEveryCommand) {
         {{"archive", "reindex", "--archive", ""}, none, 2, EmptyPath},
         {{"archive", "check", "--archive", ""}, none, 2, EmptyPath},
         {{"archive", "hold", "", "--archive", Path("archive")}, none, 2, EmptyPath},
+        {{"archive", "hold", "--pack", "", "--archive", Path("archive")}, none, 2, EmptyPath},
         {{"archive", "prune", "--max-size", "0", "--archive", ""}, none, 2, EmptyPath},
     };
     for (const Case& c : cases) {

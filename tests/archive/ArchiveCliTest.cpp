@@ -297,4 +297,26 @@ TEST_F(ArchiveCli, PruneKeepsEventsHoldsAndCopiesNotCheckedAgainstACard) {
     EXPECT_EQ(Json({"archive", "trips", "--archive", Archive(), "--vehicle", "Car 1"}).size(), 1);
 }
 
+// The recordings a pack was made of are kept as long as the pack may be asked about.
+TEST_F(ArchiveCli, HoldsWhatAnIncidentPackHolds) {
+    QHash<QString, QString> hashes;
+    for (const QJsonValue recording : Json({"archive", "list", "--archive", Archive()}))
+        hashes.insert(recording["name"].toString(), recording["sha256"].toString());
+    const QString pack = work.filePath("pack");
+    ASSERT_TRUE(QDir().mkpath(pack));
+    ASSERT_TRUE(InjectedDrive::WriteFile(pack + "/SHA256SUMS",
+                                         (hashes.value(Name(3)) + "  originals/" + Name(3) + "\n" +
+                                          hashes.value(Name(3)) + "  clip.mp4\n" +
+                                          hashes.value(Name(3)) + "  originals/" + Name(4) + "\n")
+                                             .toUtf8()));
+    const CliResult held = Archived({"hold", "--pack", pack});
+    EXPECT_EQ(held.exitCode, 1);
+    // Another recording's hash under a kept name is not that recording.
+    EXPECT_EQ(held.error.trimmed(), "not in the archive: " + Name(4));
+    const QByteArray prunable = Archived({"prune", "--dry-run", "--max-size", "0"}).out;
+    EXPECT_FALSE(prunable.contains(Name(3).toUtf8()));
+    EXPECT_TRUE(prunable.contains(Name(4).toUtf8()));
+    EXPECT_EQ(Archived({"hold", "--pack", work.filePath("none")}).exitCode, 1);
+}
+
 } // namespace
