@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # An archive of 100,000 recordings (a minute each, 1,440 a day over 70 days, each with a .gps of
 # three fixes; the videos are sparse files): rebuilds its index once with `archive reindex`, then
-# times `archive list` of one day and `archive list --near` a place that about thirty recordings
+# times `archive list` of one day and `archive list --near` a place that 55 recordings
 # pass (200 m), against the 50 ms each may take, and the day's list against `find` of its folder.
 # The last lines are `ratio NAME VALUE` for scripts.
 # Usage: bench/archive/index-bench.sh [FOLDER]  (FOLDER is made and removed when not given)
