@@ -15,6 +15,7 @@
 #include <QSet>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -106,58 +107,54 @@ std::optional<QList<Candidate>> Candidates(ArchiveIndex& index, QString& error) 
     return candidates;
 }
 
-// Sets the hold of the recordings a query chose (id, vehicle_id); nullopt when the index failed,
-// else whether it chose any. `vehicles` gets theirs, whose files then change too.
-std::optional<bool> SetHeld(ArchiveIndex& index, std::optional<QSqlQuery> chosen, bool held,
-                            QSet<qint64>& vehicles) {
-    if (!chosen)
-        return std::nullopt;
-    bool any = false;
-    while (chosen->next()) {
-        any = true;
-        vehicles.insert(chosen->value(1).toLongLong());
-        if (!index.Run("UPDATE recordings SET held = ? WHERE id = ?",
-                       {int(held), chosen->value(0)}))
-            return std::nullopt;
+// Sets the hold of the recordings `choose` picks for each name in turn (a query of their id and
+// vehicle_id), and writes their vehicles' files; the names that picked none.
+QStringList HoldEach(Archive& archive, const QStringList& names, bool held,
+                     const std::function<std::optional<QSqlQuery>(qsizetype)>& choose,
+                     QString& error) {
+    ArchiveIndex& index = archive.Index();
+    QStringList unmatched;
+    QSet<qint64> vehicles;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        std::optional<QSqlQuery> chosen = choose(i);
+        bool any = false;
+        while (chosen && chosen->next()) {
+            any = true;
+            vehicles.insert(chosen->value(1).toLongLong());
+            if (!index.Run("UPDATE recordings SET held = ? WHERE id = ?",
+                           {int(held), chosen->value(0)}))
+                chosen.reset();
+        }
+        if (!chosen) {
+            error = index.Error();
+            return unmatched;
+        }
+        if (!any)
+            unmatched.append(names[i]);
     }
-    return any;
-}
-
-QString UpdateVehicleFiles(Archive& archive, const QSet<qint64>& vehicles) {
     for (qint64 id : vehicles)
-        if (const QString error = UpdateVehicleFile(archive, id); !error.isEmpty())
-            return error;
-    return {};
+        if (error = UpdateVehicleFile(archive, id); !error.isEmpty())
+            break;
+    return unmatched;
 }
 
 } // namespace
 
 QStringList SetHold(Archive& archive, const QStringList& names, const QString& vehicle, bool held,
                     QString& error) {
-    ArchiveIndex& index = archive.Index();
-    QStringList unmatched;
-    QSet<qint64> vehicles;
     // A null text would be bound as NULL, which equals nothing.
     const QString anyVehicle = vehicle.isEmpty() ? QStringLiteral("") : vehicle;
-    for (const QString& name : names) {
-        const bool isPath = name.contains(u'/');
-        const std::optional<bool> any = SetHeld(
-            index,
-            index.Run(QStringLiteral("SELECT recordings.id, vehicle_id FROM recordings JOIN "
-                                     "vehicles ON vehicles.id = vehicle_id WHERE %1 = ? AND "
-                                     "(? = '' OR vehicles.name = ?)")
-                          .arg(isPath ? "path" : "recordings.name"),
-                      {NameBytes(name), anyVehicle, vehicle}),
-            held, vehicles);
-        if (!any) {
-            error = index.Error();
-            return unmatched;
-        }
-        if (!*any)
-            unmatched.append(name);
-    }
-    error = UpdateVehicleFiles(archive, vehicles);
-    return unmatched;
+    return HoldEach(
+        archive, names, held,
+        [&](qsizetype i) {
+            return archive.Index().Run(
+                QStringLiteral("SELECT recordings.id, vehicle_id FROM recordings JOIN vehicles "
+                               "ON vehicles.id = vehicle_id WHERE %1 = ? AND "
+                               "(? = '' OR vehicles.name = ?)")
+                    .arg(names[i].contains(u'/') ? "path" : "recordings.name"),
+                {NameBytes(names[i]), anyVehicle, vehicle});
+        },
+        error);
 }
 
 QStringList HoldPackRecordings(Archive& archive, const QString& packFolder, QString& error) {
@@ -166,9 +163,7 @@ QStringList HoldPackRecordings(Archive& archive, const QString& packFolder, QStr
     if (!list)
         return {};
     const QString originals = QStringLiteral("originals/");
-    ArchiveIndex& index = archive.Index();
-    QStringList unmatched;
-    QSet<qint64> vehicles;
+    QStringList names, hashes;
     for (QByteArray line : list->split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
@@ -177,20 +172,17 @@ QStringList HoldPackRecordings(Archive& archive, const QString& packFolder, QStr
         const QString name = path.mid(originals.size());
         if (!path.startsWith(originals) || !IsListedName(name, {}, std::nullopt))
             continue;
-        const std::optional<bool> any =
-            SetHeld(index,
-                    index.Run("SELECT id, vehicle_id FROM recordings WHERE name = ? AND sha256 = ?",
-                              {NameBytes(name), QString::fromLatin1(listed->sha256)}),
-                    true, vehicles);
-        if (!any) {
-            error = index.Error();
-            return unmatched;
-        }
-        if (!*any)
-            unmatched.append(name);
+        names.append(name);
+        hashes.append(QString::fromLatin1(listed->sha256));
     }
-    error = UpdateVehicleFiles(archive, vehicles);
-    return unmatched;
+    return HoldEach(
+        archive, names, true,
+        [&](qsizetype i) {
+            return archive.Index().Run(
+                "SELECT id, vehicle_id FROM recordings WHERE name = ? AND sha256 = ?",
+                {NameBytes(names[i]), hashes[i]});
+        },
+        error);
 }
 
 PruneRules PruneRulesFromSettings() {

@@ -9,33 +9,44 @@
 
 namespace {
 
-// The conditions on `recordings` (joined with `vehicles`) the filter sets, with their values.
+// The conditions of a query (joined with `vehicles`), with their values.
 struct Conditions {
     QStringList sql;
     QVariantList values;
 
+    void Add(const QString& condition, const QVariantList& bound) {
+        sql.append(condition);
+        values += bound;
+    }
     QString Where() const {
         return sql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + sql.join(" AND ");
     }
 };
 
-Conditions RecordingConditions(const ArchiveFilter& filter, bool withSpan) {
+// The vehicle and the span: what starts (`start`, a column) at or before its end and ends at or
+// after its start.
+Conditions SpanConditions(const ArchiveFilter& filter, const char* start, const char* end) {
     Conditions conditions;
-    const auto add = [&](const char* sql, const QVariantList& values) {
-        conditions.sql.append(QString::fromLatin1(sql));
-        conditions.values += values;
-    };
     if (!filter.vehicle.isEmpty())
-        add("vehicles.name = ?", {filter.vehicle});
+        conditions.Add("vehicles.name = ?", {filter.vehicle});
+    if (filter.from)
+        conditions.Add(QLatin1String(end) + " >= ?", {filter.from->toMSecsSinceEpoch()});
+    if (filter.to)
+        conditions.Add(QLatin1String(start) + " <= ?", {filter.to->toMSecsSinceEpoch()});
+    return conditions;
+}
+
+Conditions RecordingConditions(const ArchiveFilter& filter, bool withSpan) {
+    ArchiveFilter timeless = filter;
+    if (!withSpan)
+        timeless.from = timeless.to = std::nullopt;
+    Conditions conditions = SpanConditions(timeless, "recordings.start_ms", "recordings.start_ms");
     if (!filter.kind.isEmpty())
-        add("recordings.kind = ?", {filter.kind});
-    if (withSpan && filter.from)
-        add("recordings.start_ms >= ?", {filter.from->toMSecsSinceEpoch()});
-    if (withSpan && filter.to)
-        add("recordings.start_ms <= ?", {filter.to->toMSecsSinceEpoch()});
+        conditions.Add("recordings.kind = ?", {filter.kind});
     if (filter.near) {
         const TrackBox box = SearchBox(*filter.near);
-        add("recordings.id IN (SELECT id FROM track_boxes WHERE max_lat >= ? AND min_lat <= ? "
+        conditions.Add(
+            "recordings.id IN (SELECT id FROM track_boxes WHERE max_lat >= ? AND min_lat <= ? "
             "AND max_lon >= ? AND min_lon <= ?)",
             {box.minLatitude, box.maxLatitude, box.minLongitude, box.maxLongitude});
     }
@@ -123,19 +134,7 @@ std::optional<QList<ListedTrip>> ArchiveTrips(Archive& archive, const ArchiveFil
     if (failed)
         return std::nullopt;
     ArchiveIndex& index = archive.Index();
-    Conditions conditions;
-    if (!filter.vehicle.isEmpty()) {
-        conditions.sql.append("vehicles.name = ?");
-        conditions.values.append(filter.vehicle);
-    }
-    if (filter.from) {
-        conditions.sql.append("trips.end_ms >= ?");
-        conditions.values.append(filter.from->toMSecsSinceEpoch());
-    }
-    if (filter.to) {
-        conditions.sql.append("trips.start_ms <= ?");
-        conditions.values.append(filter.to->toMSecsSinceEpoch());
-    }
+    const Conditions conditions = SpanConditions(filter, "trips.start_ms", "trips.end_ms");
     std::optional<QSqlQuery> rows = index.Run(
         "SELECT trips.id, vehicles.name, trips.start_ms, trips.end_ms, trips.distance_km, "
         "trips.max_speed_kmh, trips.events, "
@@ -186,19 +185,8 @@ std::optional<QList<ListedEvent>> ArchiveEvents(Archive& archive, const ArchiveF
     const std::optional<QSet<qint64>> chosen = ChosenIds(archive, filter, error, failed);
     if (failed)
         return std::nullopt;
-    Conditions conditions;
-    if (!filter.vehicle.isEmpty()) {
-        conditions.sql.append("vehicles.name = ?");
-        conditions.values.append(filter.vehicle);
-    }
-    if (filter.from) {
-        conditions.sql.append("recordings.start_ms + at_ms >= ?");
-        conditions.values.append(filter.from->toMSecsSinceEpoch());
-    }
-    if (filter.to) {
-        conditions.sql.append("recordings.start_ms + at_ms <= ?");
-        conditions.values.append(filter.to->toMSecsSinceEpoch());
-    }
+    const Conditions conditions =
+        SpanConditions(filter, "recordings.start_ms + at_ms", "recordings.start_ms + at_ms");
     ArchiveIndex& index = archive.Index();
     std::optional<QSqlQuery> rows = index.Run(
         "SELECT recordings.id, vehicles.name, recordings.name, at_ms, events.kind, strength, "
