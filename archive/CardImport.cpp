@@ -15,6 +15,7 @@
 #include "telemetry/TelemetryFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
@@ -281,6 +282,22 @@ ImportOutcome Importer::Enter(PreparedRecording& prepared, const QString& copyEr
 }
 
 } // namespace
+
+QString ArchiveOnCardError(const QString& cardRoot, const QString& archiveFolder) {
+    // The folder the archive will be, through the links of the part that is there already.
+    QString missing;
+    QFileInfo existing(QDir::cleanPath(QFileInfo(archiveFolder).absoluteFilePath()));
+    while (!existing.exists() && !existing.isRoot()) {
+        missing = u'/' + existing.fileName() + missing;
+        existing.setFile(existing.path());
+    }
+    const QString archive = existing.canonicalFilePath() + missing;
+    const QString card = QFileInfo(cardRoot).canonicalFilePath();
+    if (card.isEmpty() || (archive != card && !archive.startsWith(card + u'/')))
+        return {};
+    return QStringLiteral("the archive %1 would lie on the card %2, which an import never writes")
+        .arg(DisplayName(archiveFolder), DisplayName(cardRoot));
+}
 
 bool ImportReport::Complete() const {
     return error.isEmpty() && std::none_of(outcomes.cbegin(), outcomes.cend(), [](const auto& o) {

@@ -44,6 +44,10 @@ struct ImportStep {
 };
 using ImportProgress = std::function<void(const ImportStep& step)>;
 
+// Why the archive cannot take the card's recordings: it would lie on the card itself, which an
+// import never writes. Empty when it can. Asked before the archive's folder is made.
+QString ArchiveOnCardError(const QString& cardRoot, const QString& archiveFolder);
+
 // Copies every recording of the card the archive does not hold yet, with its .gps and .gsf, into
 // VEHICLE/YYYY-MM-DD/: each file hashed while it is read from the card, written whole through
 // the whole-file writer, read back from the disk and compared before it takes its name, and only

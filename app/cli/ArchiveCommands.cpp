@@ -56,6 +56,10 @@ int RunImport(const QStringList& argsIn) {
         PrintError(QStringLiteral("no card at %1").arg(DisplayName(request.cardRoot)));
         return 1;
     }
+    if (const QString error = ArchiveOnCardError(request.cardRoot, folder); !error.isEmpty()) {
+        PrintError(error);
+        return 1;
+    }
     request.card = IdentityOf(request.cardRoot);
     const std::unique_ptr<Archive> archive = OpenArchive(folder, Archive::Access::Create);
     if (!archive)

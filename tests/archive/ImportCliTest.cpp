@@ -167,6 +167,12 @@ TEST(ImportCli, RefusesWhatIsNoRecordingFileAndKeepsTheRest) {
     QFile kept(notFolder);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "keep");
+    // An archive on the card itself, which is only read.
+    const CliResult onCard = RunCli({"import", card, "--archive", card + "/Recordings/../kept"});
+    EXPECT_EQ(onCard.exitCode, 1);
+    EXPECT_TRUE(onCard.error.contains("which an import never writes"))
+        << onCard.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(card + "/kept"));
     // A card that is not there.
     EXPECT_EQ(RunCli({"import", work.filePath("none"), "--archive", archive}).exitCode, 1);
 }
