@@ -196,6 +196,10 @@ QString SyncFolderOf(const QString& path) {
            QString::fromLocal8Bit(std::strerror(error));
 }
 
+bool IsUnfinishedFileName(const char* name) {
+    return IsTemporaryName(name);
+}
+
 void RemoveUnfinishedFiles(const QString& folder) {
     RemoveUnlockedTemporaries(folder, TemporaryKind::File, IsTemporaryName);
 }

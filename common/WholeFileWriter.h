@@ -66,6 +66,8 @@ QString SyncFolderOf(const QString& path);
 // Removes the temporaries that killed writes left in the folder; those of writes still running
 // stay.
 void RemoveUnfinishedFiles(const QString& folder);
+// True for the name of a writer's temporary, finished or not: no file of anybody's.
+bool IsUnfinishedFileName(const char* name);
 
 // The same care for writers of whole folders. A temporary (file or folder) is locked (flock) by
 // its writer as long as it runs; a killed writer's lock went with it.

@@ -1,5 +1,6 @@
 #include "incident/PackHashes.h"
 
+#include "common/HashList.h"
 #include "common/NativePath.h"
 #include "common/WholeFileReader.h"
 #include "common/WholeFileWriter.h"
@@ -10,16 +11,9 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <cctype>
-#include <memory>
-#include <openssl/evp.h>
 #include <optional>
 
 namespace {
-
-constexpr qint64 ChunkBytes = 1 << 20;
-constexpr int HexDigits = 64;
-// Far beyond the list of a pack of a full card's recordings.
 
 struct PackEntry {
     enum Kind { File, Folder, Link, Special };
@@ -53,83 +47,6 @@ QList<PackEntry> PackEntries(const QString& folder) {
     // Relative paths would be taken relative to the pack a second time.
     CollectEntries(QDir(QFileInfo(folder).absoluteFilePath()), {}, entries);
     return entries;
-}
-
-bool IsHex(const QByteArray& text) {
-    for (char c : text)
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return false;
-    return true;
-}
-
-// A name written as `sha256sum` writes one that holds a backslash or a line break.
-QByteArray EscapedName(const QString& name) {
-    QByteArray bytes = name.toUtf8();
-    if (!bytes.contains('\\') && !bytes.contains('\n') && !bytes.contains('\r'))
-        return bytes;
-    return '\\' + bytes.replace("\\", "\\\\").replace("\n", "\\n").replace("\r", "\\r");
-}
-
-std::optional<QByteArray> UnescapedName(const QByteArray& escaped) {
-    QByteArray name;
-    for (qsizetype i = 0; i < escaped.size(); ++i) {
-        if (escaped[i] != '\\') {
-            name += escaped[i];
-            continue;
-        }
-        const char next = ++i < escaped.size() ? escaped[i] : '\0';
-        if (next == '\\')
-            name += '\\';
-        else if (next == 'n')
-            name += '\n';
-        else if (next == 'r')
-            name += '\r';
-        else
-            return std::nullopt;
-    }
-    return name;
-}
-
-struct ListedFile {
-    QByteArray name; // as the line gives it
-    QByteArray sha256;
-};
-
-// One line of a list in either form `sha256sum -c` reads: "HASH  NAME" (" *NAME" marks a file
-// read as binary, which SHA-256 does not tell apart) or "SHA256 (NAME) = HASH".
-std::optional<ListedFile> ParseListLine(QByteArray line) {
-    qsizetype start = 0;
-    while (start < line.size() && (line[start] == ' ' || line[start] == '\t'))
-        ++start;
-    line = line.mid(start);
-    const bool escaped = line.startsWith('\\');
-    if (escaped)
-        line.remove(0, 1);
-    ListedFile listed;
-    if (line.startsWith("SHA256 (")) {
-        const qsizetype close = line.lastIndexOf(") = ");
-        if (close < 0)
-            return std::nullopt;
-        listed = {line.mid(8, close - 8), line.mid(close + 4)};
-    } else {
-        if (line.size() <= HexDigits || (line[HexDigits] != ' ' && line[HexDigits] != '\t'))
-            return std::nullopt;
-        qsizetype name = HexDigits + 1;
-        if (name < line.size() && (line[name] == ' ' || line[name] == '*'))
-            ++name;
-        listed = {line.mid(name), line.left(HexDigits)};
-    }
-    if (listed.sha256.size() != HexDigits || !IsHex(listed.sha256) || listed.name.isEmpty() ||
-        listed.name.contains('\0'))
-        return std::nullopt;
-    if (escaped) {
-        const std::optional<QByteArray> name = UnescapedName(listed.name);
-        if (!name)
-            return std::nullopt;
-        listed.name = *name;
-    }
-    listed.sha256 = listed.sha256.toLower();
-    return listed;
 }
 
 // The listed name as a path inside the pack ("./a//b" is "a/b"); nullopt for a name that leaves
@@ -188,32 +105,6 @@ QList<FileHash> HashFiles(const QString& folder, const QList<FileHash>& known, Q
 
 } // namespace
 
-QString FileSha256(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
-                                                                          EVP_MD_CTX_free);
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
-        return {};
-    QByteArray chunk(ChunkBytes, Qt::Uninitialized);
-    for (;;) {
-        const qint64 got = file.read(chunk.data(), ChunkBytes);
-        if (got < 0)
-            return {};
-        if (got == 0)
-            break;
-        if (EVP_DigestUpdate(context.get(), chunk.constData(), size_t(got)) != 1)
-            return {};
-    }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1)
-        return {};
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex());
-}
-
 QList<FileHash> HashPackFiles(const QString& folder, QString& error) {
     return HashFiles(folder, {}, error);
 }
@@ -225,7 +116,7 @@ QString WriteHashList(const QString& folder, const QList<FileHash>& known) {
         return error;
     QByteArray list;
     for (const FileHash& file : hashes)
-        list += file.sha256.toLatin1() + "  " + EscapedName(file.name) + '\n';
+        list += HashListLine(file.sha256.toLatin1(), file.name.toUtf8());
     return WriteWholeFile(QDir(folder).filePath(HashListName), list);
 }
 
@@ -259,7 +150,7 @@ PackCheck VerifyPack(const QString& folder) {
             line.chop(1);
         if (line.isEmpty() || line.startsWith('#'))
             continue;
-        const std::optional<ListedFile> parsed = ParseListLine(line);
+        const std::optional<ListedFile> parsed = ParseHashListLine(line);
         if (!parsed) {
             check.faults.append(
                 QStringLiteral("%1 line %2 cannot be read").arg(HashListName).arg(number));

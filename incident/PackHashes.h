@@ -1,20 +1,20 @@
 #pragma once
 
+#include "common/HashList.h"
+#include "common/Sha256.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 // The pack's list of hashes, in the format `sha256sum` writes and `sha256sum -c` reads:
 // "<64 hex digits><space><space><path relative to the pack>" per line.
-inline const QString HashListName = QStringLiteral("SHA256SUMS");
+inline const QString HashListName = QString::fromLatin1(HashListFileName);
 
 struct FileHash {
     QString name; // relative to the pack
     QString sha256;
 };
-
-// The file's SHA-256 as 64 lower-case hex digits; empty when it cannot be read.
-QString FileSha256(const QString& path);
 
 // The hashes of every file under `folder` (but the list), in path order; sets `error` and gives
 // none when one cannot be read.

@@ -96,12 +96,25 @@ bool LinuxDriveProvider::IsRemovable(const MountEntry& mount) const {
 }
 
 QString LinuxDriveProvider::LabelOf(const MountEntry& mount) const {
+    return LinkNameFor(m_system.labels, mount);
+}
+
+QString LinuxDriveProvider::VolumeUuid(const QString& root) const {
+    const QString driveRoot = DriveRootText(root);
+    const QList<MountEntry> mounts = ReadVisibleMounts(m_system.mountTable);
+    const MountEntry* mount = MountAt(mounts, driveRoot);
+    if (!mount || mount->fsRoot != u"/" || !(driveRoot == m_cardRoot || IsRemovable(*mount)))
+        return {};
+    return LinkNameFor(m_system.uuids, *mount);
+}
+
+// The name of udev's link in `links` to the mounted volume's block device.
+QString LinuxDriveProvider::LinkNameFor(const QString& links, const MountEntry& mount) const {
     const QString kernelName = QFileInfo(BlockDeviceFolder(mount)).fileName();
     if (kernelName.isEmpty())
         return {};
-    const QDir labels(m_system.labels);
     for (const QFileInfo& link :
-         labels.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+         QDir(links).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
         if (link.isSymLink() && QFileInfo(link.symLinkTarget()).fileName() == kernelName)
             return DecodeLabelLinkName(link.fileName());
     return {};

@@ -9,6 +9,7 @@ struct SystemFiles {
     QString mountTable = QStringLiteral("/proc/self/mountinfo");
     QString sysfs = QStringLiteral("/sys");
     QString labels = QStringLiteral("/dev/disk/by-label");
+    QString uuids = QStringLiteral("/dev/disk/by-uuid");
 };
 
 // The mounted volumes whose block device is removable: the whole disk's removable flag, a disk
@@ -23,10 +24,14 @@ public:
 
     QList<DriveCandidate> RemovableDrives() const override;
     QString DriveRootOf(const QString& path) const override;
+    // The UUID udev names for the volume of a drive RemovableDrives gives (its root, with or
+    // without the final '/'); empty for another folder or a volume without one.
+    QString VolumeUuid(const QString& root) const;
 
 private:
     bool IsRemovable(const MountEntry& mount) const;
     QString LabelOf(const MountEntry& mount) const;
+    QString LinkNameFor(const QString& links, const MountEntry& mount) const;
     QString BlockDeviceFolder(const MountEntry& mount) const;
 
     QString m_cardRoot;

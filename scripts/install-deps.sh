@@ -10,6 +10,8 @@ packages=(
     libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavfilter-dev
     libyuv-dev
     libssl-dev libjs-leaflet fonts-noto-cjk fonts-noto-core fonts-noto-mono
+    # the archive's index: Qt SQL with its SQLite driver
+    libqt6sql6-sqlite
     # the application icon, drawn at build time
     qt6-svg-dev
     # desktop integration and the Debian package, checked by the tests

@@ -45,6 +45,8 @@ extern const CliCommand TelemetryCliCommands[];
 extern const int TelemetryCliCommandCount;
 extern const CliCommand TripCliCommands[];
 extern const int TripCliCommandCount;
+extern const CliCommand ArchiveCliCommands[];
+extern const int ArchiveCliCommandCount;
 extern const CliCommand TelemetryViewCliCommands[];
 extern const int TelemetryViewCliCommandCount;
 extern const CliCommand SettingsCliCommands[];

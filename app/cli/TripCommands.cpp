@@ -1,51 +1,15 @@
 #include "app/cli/TripCommands.h"
 
 #include "app/cli/CliCommand.h"
+#include "app/cli/JsonOutput.h"
 #include "library/CardScan.h"
 #include "library/RecordingCatalogue.h"
 #include "telemetry/TelemetryExport.h"
 
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <algorithm>
-#include <cmath>
 
 namespace {
-
-const QString CameraTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
-
-// Members in the order a reader of the output expects them, each value as JSON writes it.
-using Members = QList<std::pair<const char*, QJsonValue>>;
-
-QString ObjectText(const Members& members) {
-    QStringList texts;
-    for (const auto& [key, value] : members) {
-        const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-        texts << QStringLiteral("\"%1\": %2")
-                     .arg(QLatin1String(key), QString::fromUtf8(array.mid(1, array.size() - 2)));
-    }
-    return u'{' + texts.join(QStringLiteral(", ")) + u'}';
-}
-
-// One object a line, so that a person can read the array too.
-void PrintArray(const QStringList& objects) {
-    if (objects.isEmpty()) {
-        PrintLine(QStringLiteral("[]"));
-        return;
-    }
-    PrintLine(QStringLiteral("[\n  ") + objects.join(QStringLiteral(",\n  ")) +
-              QStringLiteral("\n]"));
-}
-
-double Rounded(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
-    return std::round(value * scale) / scale;
-}
-
-QJsonValue Speed(const std::optional<double>& kmh) {
-    return kmh ? QJsonValue(Rounded(*kmh, 1)) : QJsonValue(QJsonValue::Null);
-}
 
 // The scan of the card at `root`, from the user's cache where the files did not change; nullopt
 // with a message when the card has no recordings folder.
@@ -67,15 +31,10 @@ int PrintTrips(const QStringList& args) {
         return 1;
     QStringList objects;
     for (const Trip& trip : scan->trips) {
-        QJsonArray names;
+        QStringList names;
         for (int index : trip.recordings)
             names.append(scan->recordings[index].name);
-        objects << ObjectText({{"start", trip.start.toString(CameraTimeFormat)},
-                               {"end", trip.end.toString(CameraTimeFormat)},
-                               {"recordings", names},
-                               {"distance_km", Rounded(trip.distanceKm, 3)},
-                               {"max_speed_kmh", Rounded(trip.maxSpeedKmh, 1)},
-                               {"events", trip.events}});
+        objects << ObjectText(TripMembers(trip, names));
     }
     PrintArray(objects);
     return 0;
@@ -109,12 +68,7 @@ int PrintEvents(const QStringList& argsIn) {
                      [](const Found& a, const Found& b) { return a.at < b.at; });
     QStringList objects;
     for (const auto& [recording, event, at] : found)
-        objects << ObjectText({{"recording", recording->name},
-                               {"at_ms", event->atMs},
-                               {"kind", DrivingEventKindName(event->kind)},
-                               {"strength", event->strength},
-                               {"speed_before_kmh", Speed(event->speedBeforeKmh)},
-                               {"speed_after_kmh", Speed(event->speedAfterKmh)}});
+        objects << ObjectText(EventMembers(recording->name, *event));
     PrintArray(objects);
     return 0;
 }

@@ -27,6 +27,7 @@ const std::span<const CliCommand> CommandGroups[] = {
     {LibraryCliCommands, size_t(LibraryCliCommandCount)},
     {TelemetryCliCommands, size_t(TelemetryCliCommandCount)},
     {TripCliCommands, size_t(TripCliCommandCount)},
+    {ArchiveCliCommands, size_t(ArchiveCliCommandCount)},
 #ifndef KARVENNA_MEDIA_CLI_INSTALLED
     {TelemetryViewCliCommands, size_t(TelemetryViewCliCommandCount)},
 #endif

@@ -127,6 +127,15 @@ TEST_F(CliPath, EmptyPathsAndSpecialFilesAreRefusedByEveryCommand) {
         {{"repair", RecordingPath(), "-o", ""}, none, 2, EmptyPath},
         {{"repair", RecordingPath(), "--reference", "", "-o", out}, none, 2, EmptyPath},
         {{"repair", video, "-o", Out("x.MP4")}, video, 1, NotRegular},
+        {{"import", "", "--archive", Out("archive")}, none, 2, EmptyPath},
+        {{"import", Card(), "--archive", ""}, none, 2, EmptyPath},
+        {{"import", Card(), "--archive", Path("archive")}, RecordingPath(), 1, NotRegular},
+        {{"archive", "list", "--archive", ""}, none, 2, EmptyPath},
+        {{"archive", "reindex", "--archive", ""}, none, 2, EmptyPath},
+        {{"archive", "check", "--archive", ""}, none, 2, EmptyPath},
+        {{"archive", "hold", "", "--archive", Path("archive")}, none, 2, EmptyPath},
+        {{"archive", "hold", "--pack", "", "--archive", Path("archive")}, none, 2, EmptyPath},
+        {{"archive", "prune", "--max-size", "0", "--archive", ""}, none, 2, EmptyPath},
     };
     for (const Case& c : cases) {
         const QList<std::optional<Special>> kinds =

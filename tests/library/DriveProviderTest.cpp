@@ -99,7 +99,9 @@ protected:
         Write("mountinfo", table);
     }
 
-    SystemFiles Files() const { return {Path("mountinfo"), Path("sys"), Path("by-label")}; }
+    SystemFiles Files() const {
+        return {Path("mountinfo"), Path("sys"), Path("by-label"), Path("by-uuid")};
+    }
 
     QTemporaryDir machine;
     QStringList mountLines;
@@ -118,6 +120,19 @@ TEST_F(FakeMachine, EntryTextNamesTheLabelOrPortableDisk) {
     EXPECT_EQ(drives[1].EntryText(), Root("media/CAM CARD") + "[CAM CARD]");
     SetUILanguage(StringTable::Russian);
     EXPECT_EQ(drives[0].EntryText(), Root("media/B") + QString::fromUtf8("[Съёмный диск]"));
+}
+
+// What the archive tells cards by: the volume's UUID, only for a drive's own root.
+TEST_F(FakeMachine, TellsTheUuidOfARemovableVolumeAtItsRoot) {
+    Link("by-uuid/3A1F-0C2B", "../../sdb1");
+    Link("by-uuid/0f1e2d3c-aaaa", "../../nvme0n1p2");
+    const LinuxDriveProvider drives({}, Files());
+    EXPECT_EQ(drives.VolumeUuid(Root("media/CAM CARD")), "3A1F-0C2B");
+    EXPECT_EQ(drives.VolumeUuid(Path("media/CAM CARD")), "3A1F-0C2B");
+    EXPECT_EQ(drives.VolumeUuid(Root("media/sd")), "");                // none named
+    EXPECT_EQ(drives.VolumeUuid(Root("media/CAM CARD") + "DCIM"), ""); // inside, no root
+    EXPECT_EQ(drives.VolumeUuid(Root("bind")), "");                    // a part of the volume
+    EXPECT_EQ(drives.VolumeUuid("/"), "");                             // the system's own disk
 }
 
 TEST_F(FakeMachine, CardRootCountsAsRemovable) {

@@ -72,7 +72,7 @@ default=$(XDG_DATA_HOME="$scratch/home" XDG_DATA_DIRS="$prefix/share:/usr/share"
 cpack -G DEB --config "$build_dir/CPackConfig.cmake" -B "$scratch/deb" >/dev/null
 package=$(ls "$scratch"/deb/karvenna_*.deb)
 depends=$(dpkg-deb -f "$package" Depends)
-for needed in libjs-leaflet fonts-noto-cjk fonts-noto-core fonts-noto-mono libqt6widgets6 libavcodec; do
+for needed in libjs-leaflet fonts-noto-cjk fonts-noto-core fonts-noto-mono libqt6sql6-sqlite libqt6widgets6 libavcodec; do
     echo "$depends" | grep -q "$needed" || fail "the package does not depend on $needed: $depends"
 done
 dpkg-deb -x "$package" "$scratch/root"

@@ -119,6 +119,20 @@ ssize_t read(int descriptor, void* buffer, size_t bytes) {
                                                         : real(descriptor, buffer, bytes);
 }
 
+ssize_t pread(int descriptor, void* buffer, size_t bytes, off_t offset) {
+    static const auto real = Real<ssize_t (*)(int, void*, size_t, off_t)>("pread");
+    WaitWhileHeld(descriptor);
+    return HitsDescriptor(FaultyCall::Read, descriptor) ? Failed()
+                                                        : real(descriptor, buffer, bytes, offset);
+}
+
+ssize_t pread64(int descriptor, void* buffer, size_t bytes, off64_t offset) {
+    static const auto real = Real<ssize_t (*)(int, void*, size_t, off64_t)>("pread64");
+    WaitWhileHeld(descriptor);
+    return HitsDescriptor(FaultyCall::Read, descriptor) ? Failed()
+                                                        : real(descriptor, buffer, bytes, offset);
+}
+
 ssize_t write(int descriptor, const void* buffer, size_t bytes) {
     static const auto real = Real<ssize_t (*)(int, const void*, size_t)>("write");
     return HitsDescriptor(FaultyCall::Write, descriptor) ? Failed()
