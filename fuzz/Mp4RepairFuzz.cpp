@@ -1,7 +1,7 @@
+#include "container/CutMp4.h"
+#include "container/Mp4Reference.h"
+#include "container/UnfinishedMp4.h"
 #include "fuzz/FuzzCheck.h"
-#include "playback/CutMp4.h"
-#include "playback/Mp4Reference.h"
-#include "playback/UnfinishedMp4.h"
 
 #include <QBuffer>
 #include <QtEndian>

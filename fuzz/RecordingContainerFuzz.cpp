@@ -1,6 +1,6 @@
+#include "container/UnfinishedAvi.h"
+#include "container/UnfinishedMp4.h"
 #include "fuzz/FuzzCheck.h"
-#include "playback/UnfinishedAvi.h"
-#include "playback/UnfinishedMp4.h"
 
 #include <QBuffer>
 #include <QtEndian>

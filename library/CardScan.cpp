@@ -1,9 +1,9 @@
 #include "library/CardScan.h"
 
 #include "common/LogCategories.h"
+#include "container/RecordingLength.h"
 #include "library/EventsAcrossRecordings.h"
 #include "library/RecordingCatalogue.h"
-#include "library/RecordingLength.h"
 #include "library/ScanCache.h"
 #include "telemetry/RecordingTelemetry.h"
 

@@ -2,11 +2,11 @@
 
 #include "common/LogCategories.h"
 #include "common/NativePath.h"
-#include "playback/CutMp4.h"
+#include "container/CutMp4.h"
+#include "container/UnfinishedAvi.h"
+#include "container/UnfinishedMp4.h"
 #include "playback/FfmpegLog.h"
 #include "playback/MediaTime.h"
-#include "playback/UnfinishedAvi.h"
-#include "playback/UnfinishedMp4.h"
 
 #include <QFile>
 #include <cerrno>
@@ -119,11 +119,12 @@ bool MediaFile::Interrupted() const {
 }
 
 std::unique_ptr<MediaFile> MediaFile::Open(const QString& path, QString& error,
-                                           const std::atomic<bool>* cancel) {
+                                           const std::atomic<bool>* cancel,
+                                           const QString& mp4Reference) {
     RouteFfmpegLog();
     std::unique_ptr<MediaFile> file(new MediaFile);
     file->m_cancel = cancel;
-    error = file->OpenInput(path);
+    error = file->OpenInput(path, mp4Reference);
     if (error.isEmpty())
         error = file->FindStreams();
     file->m_cancel = nullptr;
@@ -137,7 +138,7 @@ std::unique_ptr<MediaFile> MediaFile::Open(const QString& path, QString& error,
     return file;
 }
 
-QString MediaFile::OpenInput(const QString& path) {
+QString MediaFile::OpenInput(const QString& path, const QString& mp4Reference) {
     const char* demuxer = DemuxerForPath(path);
     QFile source;
     if (OpenNativeForReading(source, path, QIODevice::Unbuffered)) {
@@ -153,7 +154,8 @@ QString MediaFile::OpenInput(const QString& path) {
                 m_view->repair = std::move(*check.repair);
             }
         } else if (const QString unfinished = UnfinishedMp4Reason(source); !unfinished.isEmpty()) {
-            if (const QString error = RepairMp4(source, path, unfinished); !error.isEmpty())
+            if (const QString error = RepairMp4(source, path, mp4Reference, unfinished);
+                !error.isEmpty())
                 return error;
         }
         if (m_view) {
@@ -198,9 +200,10 @@ QString MediaFile::OpenInput(const QString& path) {
         .arg(QString::fromLatin1(demuxer).toUpper(), FfmpegErrorText(opened));
 }
 
-QString MediaFile::RepairMp4(QFile& source, const QString& path, const QString& unfinished) {
+QString MediaFile::RepairMp4(QFile& source, const QString& path, const QString& mp4Reference,
+                             const QString& unfinished) {
     const std::atomic<bool> never = false;
-    Mp4RepairCheck check = RepairCutMp4(source, path, m_cancel ? *m_cancel : never);
+    Mp4RepairCheck check = RepairCutMp4(source, path, mp4Reference, m_cancel ? *m_cancel : never);
     if (!check.repair)
         return Interrupted() ? QStringLiteral("cancelled")
                              : unfinished + QStringLiteral(", and ") + check.error;

@@ -40,9 +40,11 @@ const char* DemuxerForPath(const QString& path);
 class MediaFile {
 public:
     // Null when the file cannot be read as a recording; `error` then says why. Setting `cancel`
-    // from another thread makes a running open give up.
+    // from another thread makes a running open give up. An MP4 the camera did not finish is
+    // rebuilt with the setup of `mp4Reference`, a finished MP4 (empty: one found beside it).
     static std::unique_ptr<MediaFile> Open(const QString& path, QString& error,
-                                           const std::atomic<bool>* cancel = nullptr);
+                                           const std::atomic<bool>* cancel = nullptr,
+                                           const QString& mp4Reference = {});
     ~MediaFile();
     MediaFile(const MediaFile&) = delete;
     MediaFile& operator=(const MediaFile&) = delete;
@@ -69,10 +71,11 @@ public:
 private:
     friend struct RepairedView;
     MediaFile() = default;
-    QString OpenInput(const QString& path);
+    QString OpenInput(const QString& path, const QString& mp4Reference);
     // Rebuilds the sample tables of an MP4 without moov (`unfinished` says so); the reason when
     // it cannot be done.
-    QString RepairMp4(QFile& source, const QString& path, const QString& unfinished);
+    QString RepairMp4(QFile& source, const QString& path, const QString& mp4Reference,
+                      const QString& unfinished);
     QString FindStreams();
     // The pictures' rate, set right when a damaged header declares one no camera films at.
     AVRational VideoRate();

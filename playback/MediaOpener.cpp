@@ -16,12 +16,13 @@ struct MediaOpener::Job {
     std::atomic<bool> cancel = false;
 };
 
-MediaOpener::MediaOpener(const QString& path, std::function<void()> finished)
+MediaOpener::MediaOpener(const QString& path, const QString& mp4Reference,
+                         std::function<void()> finished)
     : m_job(std::make_shared<Job>()) {
     m_job->notify = std::move(finished);
-    std::thread([job = m_job, path] {
+    std::thread([job = m_job, path, mp4Reference] {
         QString error;
-        std::unique_ptr<MediaFile> file = MediaFile::Open(path, error, &job->cancel);
+        std::unique_ptr<MediaFile> file = MediaFile::Open(path, error, &job->cancel, mp4Reference);
         std::lock_guard lock(job->mutex);
         job->file = std::move(file);
         job->error = error;

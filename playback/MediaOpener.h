@@ -13,8 +13,8 @@ class MediaFile;
 class MediaOpener {
 public:
     // `finished` is called on the opening thread once the result is there, unless the opener
-    // has gone by then.
-    MediaOpener(const QString& path, std::function<void()> finished);
+    // has gone by then. `mp4Reference` as MediaFile::Open takes it.
+    MediaOpener(const QString& path, const QString& mp4Reference, std::function<void()> finished);
     ~MediaOpener();
     MediaOpener(const MediaOpener&) = delete;
     MediaOpener& operator=(const MediaOpener&) = delete;

@@ -40,7 +40,7 @@ int PlaybackEngine::CheckFilters(const PlaybackPieces& pieces) {
     return CheckPlaybackPieces(pieces);
 }
 
-bool PlaybackEngine::BeginOpen(const QString& path) {
+bool PlaybackEngine::BeginOpen(const QString& path, const QString& mp4Reference) {
     m_error.clear();
     if (!m_attached || path.isEmpty()) {
         m_error = QStringLiteral("no file");
@@ -48,7 +48,7 @@ bool PlaybackEngine::BeginOpen(const QString& path) {
     }
     ReplaceGraph();
     const int openCount = ++m_openCount;
-    const PlaybackResult built = m_graph->Build(path);
+    const PlaybackResult built = m_graph->Build(path, mp4Reference);
     if (!Succeeded(built)) {
         Failed(path);
         return false;
@@ -69,8 +69,8 @@ bool PlaybackEngine::BeginOpen(const QString& path) {
     return true;
 }
 
-bool PlaybackEngine::Open(const QString& path) {
-    if (!BeginOpen(path))
+bool PlaybackEngine::Open(const QString& path, const QString& mp4Reference) {
+    if (!BeginOpen(path, mp4Reference))
         return false;
     if (Opening()) {
         QEventLoop loop;

@@ -28,11 +28,12 @@ public:
     // For the window: opens `path` without holding the window's thread longer than a moment.
     // False when it cannot be opened (LastError() says why). True when opened, and also while
     // the file is still being opened (Opening()); opened() follows then.
-    bool BeginOpen(const QString& path);
+    // `mp4Reference` as MediaFile::Open takes it.
+    bool BeginOpen(const QString& path, const QString& mp4Reference = {});
     bool Opening() const { return m_graph && m_graph->Building(); }
     // For callers without a window: opens and waits until the file has answered and its first
     // picture is shown.
-    bool Open(const QString& path);
+    bool Open(const QString& path, const QString& mp4Reference = {});
     // Why the last open failed, for the log and the command line; the window says
     // StringId::CantPlayFile.
     const QString& LastError() const { return m_error; }

@@ -28,8 +28,8 @@ PlaybackGraph::~PlaybackGraph() {
     m_pipeline.reset();
 }
 
-PlaybackResult PlaybackGraph::Build(const QString& path) {
-    m_opener = std::make_unique<MediaOpener>(path, [this] {
+PlaybackResult PlaybackGraph::Build(const QString& path, const QString& mp4Reference) {
+    m_opener = std::make_unique<MediaOpener>(path, mp4Reference, [this] {
         QMetaObject::invokeMethod(
             this,
             [this] {

@@ -41,7 +41,8 @@ public:
     // Failed when the file cannot be played (the graph stays empty, Error() says why); Pending
     // when the file has not answered within BuildWait, and built() follows. The window's thread
     // never waits longer than that on a file.
-    PlaybackResult Build(const QString& path);
+    // `mp4Reference` as MediaFile::Open takes it.
+    PlaybackResult Build(const QString& path, const QString& mp4Reference = {});
     static constexpr std::chrono::milliseconds BuildWait{200};
     bool Building() const { return m_opener != nullptr; }
     // Why the last Build failed.

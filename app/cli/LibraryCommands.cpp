@@ -1,10 +1,10 @@
 #include "app/Language.h"
 #include "app/cli/CliCommand.h"
 #include "common/NativePath.h"
+#include "container/UnfinishedMp4.h"
 #include "library/LinuxDriveProvider.h"
 #include "library/RecordingCatalogue.h"
 #include "library/RecordingSave.h"
-#include "playback/UnfinishedMp4.h"
 #include "resources/LocalizedStrings.h"
 
 #include <QDateTime>

@@ -2,7 +2,6 @@
 #include "app/cli/CliCommand.h"
 #include "playback/ImageFile.h"
 #include "playback/MediaTime.h"
-#include "playback/Mp4Reference.h"
 #include "playback/PictureWait.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/SnapshotName.h"
@@ -21,8 +20,8 @@ const QSize VideoAreaSize = MainWindowLayout::WindowedVideoRect().size();
 constexpr int PositionPrintMs = 200;
 constexpr int SeekTimeoutMs = 10000;
 
-bool OpenOrSay(PlaybackEngine& player, const QString& path) {
-    if (player.Open(PathArgument(path)))
+bool OpenOrSay(PlaybackEngine& player, const QString& path, const QString& mp4Reference = {}) {
+    if (player.Open(PathArgument(path), mp4Reference))
         return true;
     PrintError(QStringLiteral("cannot play %1: %2").arg(path, player.LastError()));
     return false;
@@ -158,11 +157,10 @@ int Play(const QStringList& argsIn) {
         throw UsageError{};
     const int slider = volume.isEmpty() ? DefaultVolumeSlider : ToInt(volume, 0, 99);
 
-    SetMp4Reference(args[0], reference);
     PlaybackEngine player;
     player.SetVolume(VolumeWordFromSlider(slider));
     player.Attach(VideoAreaSize);
-    if (!OpenOrSay(player, args[0]))
+    if (!OpenOrSay(player, args[0], reference))
         return 1;
     // A recording the camera did not finish: what was rebuilt and whether its sound was lost.
     if (const QString& note = player.Info()->repairNote; !note.isEmpty())

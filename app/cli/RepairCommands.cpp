@@ -1,6 +1,5 @@
 #include "app/cli/CliCommand.h"
-#include "playback/Mp4Reference.h"
-#include "playback/RepairedMp4File.h"
+#include "container/RepairedMp4File.h"
 
 namespace {
 
@@ -13,8 +12,7 @@ int Repair(const QStringList& argsIn) {
     if (out.isNull())
         throw UsageError{};
     const QString cut = PathArgument(args[0]);
-    SetMp4Reference(cut, reference);
-    const RepairedCopy copy = SaveRepairedMp4(cut, out, replace);
+    const RepairedCopy copy = SaveRepairedMp4(cut, reference, out, replace);
     if (!copy.recovered.isEmpty())
         PrintLine(QStringLiteral("recovered %1").arg(copy.recovered));
     for (const QString& telemetry : copy.telemetry)

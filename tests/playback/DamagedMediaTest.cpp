@@ -1,5 +1,3 @@
-#include "playback/Mp4Reference.h"
-#include "playback/UnfinishedAvi.h"
 #include "tests/playback/DamagedClips.h"
 #include "tests/playback/EngineTestSupport.h"
 #include "tests/playback/TestClips.h"
@@ -207,9 +205,8 @@ TEST(DamagedMedia, EveryRecordingOpensAndPlaysOrIsRefusedWithAReason) {
         SCOPED_TRACE(c.name);
         const QString path =
             Write(QStringLiteral("damaged-%1.%2").arg(index++).arg(c.extension), c.bytes);
-        SetMp4Reference(path, c.reference);
         auto player = SilentPlayer();
-        const bool opened = player->Open(path);
+        const bool opened = player->Open(path, c.reference);
         if (c.expect == Expect::Refused) {
             EXPECT_FALSE(opened);
         } else if (c.expect != Expect::Either) {
@@ -253,26 +250,6 @@ TEST(DamagedMedia, AnMp4WithoutMoovTakesTheSetupOfTheNearestFinishedOneBesideIt)
     EXPECT_TRUE(player->Info()->repairNote.contains("40 frames, 4.000 s, with sound"))
         << player->Info()->repairNote.toStdString();
     CheckPlays(*player, {"nearest reference", {}, "MP4", Expect::Exactly, "", ClipMs});
-}
-
-TEST(DamagedMedia, KeyFramesAreToldByTheirFirstSlice) {
-    const struct {
-        const char* name;
-        QByteArray bytes;
-        bool key;
-    } cases[] = {
-        {"IDR", QByteArray::fromHex("0000000165888400"), true},
-        {"SPS, PPS, IDR", QByteArray::fromHex("00000001674d0000000168ee000165"), true},
-        {"SEI, then IDR", QByteArray::fromHex("0000000106050400000001658884"), true},
-        {"P slice", QByteArray::fromHex("00000001419a00"), false},
-        {"access unit delimiter, P slice", QByteArray::fromHex("0000000109f0000000019a00"), false},
-        {"length-prefixed IDR", QByteArray::fromHex("0000000265880000"), true},
-        {"length-prefixed SEI, then P", QByteArray::fromHex("00000002060500000002419a"), false},
-        {"nothing", QByteArray(), false},
-        {"cut start code", QByteArray::fromHex("000001"), false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(StartsKeyFrame(c.bytes), c.key) << c.name;
 }
 
 } // namespace

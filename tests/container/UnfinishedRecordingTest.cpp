@@ -1,4 +1,4 @@
-#include "library/UnfinishedRecording.h"
+#include "container/UnfinishedRecording.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,6 +32,12 @@ TEST(UnfinishedRecordings, AreToldFromTheFirstBytesOfTheFile) {
     // Made to stream: the moov box before the samples, whole or cut.
     const qsizetype ftyp = qFromBigEndian<quint32>(mp4.constData());
     const QByteArray moovFirst = QByteArray(noMoov).insert(ftyp, mp4.mid(moov, moovSize));
+    // More boxes than a recording has, but not more than any MP4 reader takes.
+    QByteArray manyBoxes = mp4;
+    for (int i = 0; i < 100; ++i)
+        manyBoxes.insert(ftyp, QByteArray("\0\0\0\x08"
+                                          "free",
+                                          8));
     QByteArray powerCutAvi = avi.left(avi.lastIndexOf("idx1"));
     qToLittleEndian<quint32>(0, powerCutAvi.data() + 4);
     const struct {
@@ -53,6 +59,7 @@ TEST(UnfinishedRecordings, AreToldFromTheFirstBytesOfTheFile) {
         {"20240101_000012_EVT.MP4", largestMdatSize, true},
         {"20240101_000013_EVT.MP4", moovFirst, false},
         {"20240101_000014_EVT.MP4", moovFirst.left(moovFirst.size() * 6 / 10), true},
+        {"20240101_000015_EVT.MP4", manyBoxes, false},
         {"20240101_000010_EVT.AVI", QByteArray("RIFF") + QByteArray(2044, '\0'), false},
     };
     QTemporaryDir folder;

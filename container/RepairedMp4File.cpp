@@ -1,9 +1,9 @@
-#include "playback/RepairedMp4File.h"
+#include "container/RepairedMp4File.h"
 
 #include "common/NativePath.h"
 #include "common/WholeFileWriter.h"
-#include "playback/CutMp4.h"
-#include "playback/UnfinishedMp4.h"
+#include "container/CutMp4.h"
+#include "container/UnfinishedMp4.h"
 #include "telemetry/TelemetryFiles.h"
 
 #include <QFile>
@@ -52,7 +52,8 @@ RepairedCopy Failure(const QString& error) {
 
 } // namespace
 
-RepairedCopy SaveRepairedMp4(const QString& cutPath, const QString& outPath, bool replace) {
+RepairedCopy SaveRepairedMp4(const QString& cutPath, const QString& reference,
+                             const QString& outPath, bool replace) {
     QFile cut;
     if (!OpenNativeForReading(cut, cutPath, QIODevice::ReadOnly))
         return Failure(QStringLiteral("cannot read %1: %2").arg(cutPath, ReadFailureText(errno)));
@@ -65,7 +66,7 @@ RepairedCopy SaveRepairedMp4(const QString& cutPath, const QString& outPath, boo
     if (out.exists() && out.canonicalFilePath() == QFileInfo(cutPath).canonicalFilePath())
         return Failure(QStringLiteral("the repaired file must not replace the recording itself"));
     const std::atomic<bool> never = false;
-    const Mp4RepairCheck check = RepairCutMp4(cut, cutPath, never);
+    const Mp4RepairCheck check = RepairCutMp4(cut, cutPath, reference, never);
     if (!check.repair) {
         RepairedCopy failed = Failure(
             QStringLiteral("cannot repair %1: %2, and %3").arg(cutPath, unfinished, check.error));

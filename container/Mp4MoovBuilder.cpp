@@ -1,8 +1,8 @@
-#include "playback/Mp4MoovBuilder.h"
+#include "container/Mp4MoovBuilder.h"
 
-#include "playback/Mp4Boxes.h"
-#include "playback/Mp4MdatWalk.h"
-#include "playback/Mp4Reference.h"
+#include "container/Mp4Boxes.h"
+#include "container/Mp4MdatWalk.h"
+#include "container/Mp4Reference.h"
 
 #include <QList>
 #include <algorithm>

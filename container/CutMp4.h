@@ -46,10 +46,11 @@ struct Mp4RepairCheck {
 };
 
 // Rebuilds the MP4 at `path`, opened as `file`: with the setup of its own moov box where that
-// lies before samples the file was cut in, else with the reference given for it or found beside
-// it (Mp4Reference.h) whose setup decodes its first picture and frames its sound. `cancel` stops
-// the walk (the result is then an error).
-Mp4RepairCheck RepairCutMp4(QIODevice& file, const QString& path, const std::atomic<bool>& cancel);
+// lies before samples the file was cut in, else with the `reference` given (a finished MP4's
+// path) or, without one, found beside it (Mp4Reference.h), whose setup decodes its first picture
+// and frames its sound. `cancel` stops the walk (the result is then an error).
+Mp4RepairCheck RepairCutMp4(QIODevice& file, const QString& path, const QString& reference,
+                            const std::atomic<bool>& cancel);
 // The same with the reference given, whether it fits or not.
 Mp4RepairCheck RepairCutMp4(QIODevice& file, const Mp4Reference& reference,
                             const std::atomic<bool>& cancel);

@@ -1,10 +1,9 @@
-#include "playback/CutMp4.h"
+#include "container/CutMp4.h"
 
-#include "common/Mp4BoxType.h"
-#include "playback/Mp4Boxes.h"
-#include "playback/Mp4MdatWalk.h"
-#include "playback/Mp4MoovBuilder.h"
-#include "playback/Mp4Reference.h"
+#include "container/Mp4Boxes.h"
+#include "container/Mp4MdatWalk.h"
+#include "container/Mp4MoovBuilder.h"
+#include "container/Mp4Reference.h"
 
 #include <QIODevice>
 #include <QtEndian>
@@ -17,7 +16,6 @@ extern "C" {
 
 namespace {
 
-constexpr int MaxTopLevelBoxes = 1000;
 // Enough of the mdat to hold the first picture of a camera's recording and the sound before it.
 constexpr qint64 ProbeBytes = 16 * 1024 * 1024;
 // Enough of the mdat to hold a few dozen sound frames between the pictures.
@@ -37,24 +35,20 @@ struct MdatPlace {
 MdatPlace FindMdat(QIODevice& file) {
     const qint64 fileSize = file.size();
     qint64 moov = -1;
-    qint64 at = 0;
-    for (int boxes = 0; at + 8 <= fileSize && boxes < MaxTopLevelBoxes; ++boxes) {
-        const std::optional<Mp4BoxHeader> box = ReadBoxHeader(file, at);
-        if (!box || (box->size != 0 && box->size < box->headerSize))
+    Mp4BoxReader boxes(file);
+    while (const std::optional<Mp4BoxHeader> box = boxes.Next()) {
+        if (box->Broken())
             break;
-        // Size 0 runs to the end of the file, as does a size the power cut left stale.
-        const qint64 end = box->EndWithin(at, fileSize);
         if (box->type == "mdat") {
-            // A size written while the samples went on ends where no box follows.
-            const std::optional<Mp4BoxHeader> next =
-                end < fileSize ? ReadBoxHeader(file, end) : std::nullopt;
-            const bool stale =
-                end < fileSize && (!next || !PlausibleMp4BoxType(next->type.constData()));
-            return {at, box->headerSize, stale ? fileSize : end, moov};
+            // Size 0 runs to the end of the file, as does a size the power cut left stale: one
+            // written while the samples went on ends where no box follows.
+            const qint64 end = box->EndWithin(fileSize);
+            const std::optional<Mp4BoxHeader> next = boxes.Next();
+            const bool stale = end < fileSize && (!next || !next->PlausibleType());
+            return {box->at, box->headerSize, stale ? fileSize : end, moov};
         }
-        if (box->type == "moov" && !box->RunsPast(at, fileSize))
-            moov = at;
-        at = end;
+        if (box->type == "moov" && !box->RunsPast(fileSize))
+            moov = box->at;
     }
     return {};
 }
@@ -203,7 +197,8 @@ Mp4RepairCheck RepairCutMp4(QIODevice& file, const Mp4Reference& reference,
     return Repair(file, mdat, reference, cancel);
 }
 
-Mp4RepairCheck RepairCutMp4(QIODevice& file, const QString& path, const std::atomic<bool>& cancel) {
+Mp4RepairCheck RepairCutMp4(QIODevice& file, const QString& path, const QString& reference,
+                            const std::atomic<bool>& cancel) {
     const MdatPlace mdat = FindMdat(file);
     if (mdat.start < 0)
         return {std::nullopt, QStringLiteral("it has no mdat box")};
@@ -218,7 +213,7 @@ Mp4RepairCheck RepairCutMp4(QIODevice& file, const QString& path, const std::ato
     }
     bool cutInFirstPicture = false;
     const std::optional<FoundReference> found = FindMp4Reference(
-        path,
+        path, reference,
         [&](const Mp4Reference& candidate) {
             return Fit(file, mdat, candidate, cutInFirstPicture);
         },

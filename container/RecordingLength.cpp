@@ -1,6 +1,7 @@
-#include "library/RecordingLength.h"
+#include "container/RecordingLength.h"
 
 #include "common/NativePath.h"
+#include "container/Mp4Boxes.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -12,9 +13,6 @@ constexpr int AviHeaderBytes = 56;
 constexpr int AviMicrosecondsPerFrameAt = 32;
 constexpr int AviTotalFramesAt = 48;
 constexpr int MicrosecondsPerMillisecond = 1000;
-
-// An MP4 holds a handful of boxes at each level; more means this is no box structure.
-constexpr int MaxBoxesPerLevel = 1000;
 
 std::optional<qint64> AviLengthMs(QIODevice& file) {
     char header[AviHeaderBytes];
@@ -31,58 +29,22 @@ std::optional<qint64> AviLengthMs(QIODevice& file) {
     return qint64(frames) * microseconds / MicrosecondsPerMillisecond;
 }
 
-struct Box {
-    QByteArray type;
-    qint64 bodyAt = 0;
-    qint64 end = 0;
-};
-
-// The box at `at`, when its header can be read and it fits before `end`.
-std::optional<Box> ReadBoxHeader(QIODevice& file, qint64 at, qint64 end) {
-    char header[16];
-    if (at + 8 > end || !file.seek(at) || file.read(header, 8) != 8)
-        return std::nullopt;
-    qint64 size = qFromBigEndian<quint32>(header);
-    qint64 bodyAt = at + 8;
-    if (size == 1) {
-        if (file.read(header + 8, 8) != 8)
-            return std::nullopt;
-        size = qint64(qFromBigEndian<quint64>(header + 8) & 0x7FFFFFFFFFFFFFFF);
-        bodyAt += 8;
-    } else if (size == 0) {
-        size = end - at; // the box runs to the end of its parent
-    }
-    if (size < bodyAt - at || at + size > end)
-        return std::nullopt;
-    return Box{QByteArray(header + 4, 4), bodyAt, at + size};
-}
-
-std::optional<Box> FindChild(QIODevice& file, qint64 from, qint64 end, const char* type) {
-    for (int boxes = 0; boxes < MaxBoxesPerLevel; ++boxes) {
-        const std::optional<Box> box = ReadBoxHeader(file, from, end);
-        if (!box)
-            return std::nullopt;
-        if (box->type == type)
-            return box;
-        from = box->end;
-    }
-    return std::nullopt;
-}
-
 std::optional<qint64> Mp4LengthMs(QIODevice& file) {
-    const qint64 size = file.size();
-    const std::optional<Box> first = ReadBoxHeader(file, 0, size);
-    if (!first || first->type != "ftyp")
+    Mp4BoxReader top(file);
+    const std::optional<Mp4BoxHeader> first = top.Next();
+    if (!first || first->type != "ftyp" || first->RunsPast(top.End()))
         return std::nullopt;
-    const std::optional<Box> moov = FindChild(file, 0, size, "moov");
+    const std::optional<Mp4BoxHeader> moov = top.FindWhole("moov");
     if (!moov)
         return std::nullopt;
-    const std::optional<Box> mvhd = FindChild(file, moov->bodyAt, moov->end, "mvhd");
+    Mp4BoxReader inMoov = top.Inside(*moov);
+    const std::optional<Mp4BoxHeader> mvhd = inMoov.FindWhole("mvhd");
     if (!mvhd)
         return std::nullopt;
     char body[32];
-    const qint64 wanted = std::min<qint64>(sizeof body, mvhd->end - mvhd->bodyAt);
-    if (!file.seek(mvhd->bodyAt) || file.read(body, wanted) != wanted || wanted < 20)
+    const qint64 wanted =
+        std::min<qint64>(sizeof body, mvhd->EndWithin(inMoov.End()) - mvhd->BodyAt());
+    if (!file.seek(mvhd->BodyAt()) || file.read(body, wanted) != wanted || wanted < 20)
         return std::nullopt;
     const bool wide = body[0] == 1; // version 1 keeps its times in 64 bits
     if (wide && wanted < 32)

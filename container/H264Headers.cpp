@@ -1,4 +1,4 @@
-#include "playback/H264Headers.h"
+#include "container/H264Headers.h"
 
 #include <QtEndian>
 #include <algorithm>

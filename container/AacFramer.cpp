@@ -1,4 +1,4 @@
-#include "playback/AacFramer.h"
+#include "container/AacFramer.h"
 
 #include <algorithm>
 

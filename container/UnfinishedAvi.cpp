@@ -1,4 +1,4 @@
-#include "playback/UnfinishedAvi.h"
+#include "container/UnfinishedAvi.h"
 
 #include <QIODevice>
 #include <QtEndian>

@@ -1,12 +1,13 @@
-#include "library/UnfinishedRecording.h"
+#include "container/UnfinishedRecording.h"
 
-#include "common/Mp4BoxType.h"
 #include "common/NativePath.h"
+#include "container/Mp4Boxes.h"
 
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,8 +16,6 @@ namespace {
 
 // The head of the file read at once; headers beyond it cost a read each.
 constexpr qint64 HeadBytes = 512;
-// More top-level boxes than a recording has: no box structure, or a damaged one.
-constexpr int MaxTopLevelBoxes = 64;
 
 class Head {
 public:
@@ -45,31 +44,23 @@ private:
 // a file cut inside its moov is told when it is opened. A file made to stream has its moov box
 // before the samples: cut, its mdat runs past its end.
 bool IsUnfinishedMp4(const Head& head) {
-    char header[16];
-    qint64 at = 0;
-    bool moovFirst = false;
-    for (int boxes = 0; at + 8 <= head.Size() && boxes < MaxTopLevelBoxes; ++boxes) {
-        if (!head.Read(at, header, 8))
-            return false;
-        if (boxes == 0 && std::memcmp(header + 4, "ftyp", 4) != 0)
+    Mp4BoxReader boxes(std::bind_front(&Head::Read, &head), 0, head.Size());
+    bool sawBox = false, moovFirst = false;
+    while (const std::optional<Mp4BoxHeader> box = boxes.Next()) {
+        if (!sawBox && box->type != "ftyp")
             return false; // no MP4 at all
-        qint64 box = qFromBigEndian<quint32>(header);
-        if (box == 1) {
-            if (!head.Read(at + 8, header + 8, 8))
-                return false;
-            box = qint64(qFromBigEndian<quint64>(header + 8) & 0x7FFFFFFFFFFFFFFF);
-        } else if (box == 0) {
+        sawBox = true;
+        if (box->size == 0)
             return true; // runs to the end: the size a camera writes last
-        }
-        if (box < 8 || box > head.Size() - at)
+        if (box->Broken() || box->RunsPast(head.Size()))
             return true;
-        moovFirst = moovFirst || std::memcmp(header + 4, "moov", 4) == 0;
-        if (std::memcmp(header + 4, "mdat", 4) == 0)
-            return !moovFirst && (at + box == head.Size() || !head.Read(at + box, header, 8) ||
-                                  !PlausibleMp4BoxType(header + 4));
-        at += box;
+        moovFirst = moovFirst || box->type == "moov";
+        if (box->type == "mdat") {
+            const std::optional<Mp4BoxHeader> next = boxes.Next();
+            return !moovFirst && (!next || !next->PlausibleType());
+        }
     }
-    return at > 0 && !moovFirst;
+    return sawBox && !moovFirst;
 }
 
 // A camera writes the RIFF size when it stops, after the idx1 index: missing, or larger than the

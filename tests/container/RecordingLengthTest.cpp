@@ -1,4 +1,4 @@
-#include "library/RecordingLength.h"
+#include "container/RecordingLength.h"
 
 #include "tests/telemetry/InjectedDrive.h"
 

@@ -49,13 +49,10 @@ struct FoundReference {
     ReferenceFit fit = ReferenceFit::Whole;
 };
 
-// The reference for `cutPath`: the one given for it, else the finished MP4 in its folder
+// The reference for `cutPath`: `given`, when one is, else the finished MP4 in its folder
 // recorded nearest in time (by the time in its name, else its modification time) that `fits`
 // the recording wholly, else the nearest whose pictures fit. Nullopt, with `error`, when there
-// is none.
+// is none or the one given does not fit.
 std::optional<FoundReference>
-FindMp4Reference(const QString& cutPath,
+FindMp4Reference(const QString& cutPath, const QString& given,
                  const std::function<ReferenceFit(const Mp4Reference&)>& fits, QString& error);
-// Gives the reference for a cut recording (the command line's --reference); an empty
-// reference forgets it.
-void SetMp4Reference(const QString& cutPath, const QString& referencePath);

@@ -1,13 +1,12 @@
-#include "playback/Mp4Reference.h"
+#include "container/Mp4Reference.h"
 
 #include "common/NativePath.h"
-#include "playback/Mp4Boxes.h"
+#include "container/Mp4Boxes.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QMutex>
 #include <QtEndian>
 #include <algorithm>
 
@@ -15,7 +14,6 @@ namespace {
 
 // Cameras write moov boxes of a few megabytes at most; more is no recording of theirs.
 constexpr qint64 MaxMoovBytes = 64 * 1024 * 1024;
-constexpr int MaxTopLevelBoxes = 1000;
 // The bytes before the child boxes of a visual and a sound sample entry.
 constexpr qsizetype VisualEntryFields = 78;
 constexpr qsizetype SoundEntryFields = 28;
@@ -24,28 +22,18 @@ constexpr int MaxCandidates = 20;
 // A camera writes its sound in runs of a few lengths; more are no pattern to follow.
 constexpr int MaxSoundRuns = 8;
 
-QMutex chosenLock;
-QHash<QString, QString> chosen; // cut recording -> reference given for it
-
 quint32 Word(const QByteArray& bytes, qsizetype at) {
     return at + 4 <= bytes.size() ? qFromBigEndian<quint32>(bytes.constData() + at) : 0;
 }
 
 QByteArray ReadMoov(QIODevice& file) {
-    const qint64 fileSize = file.size();
-    qint64 at = 0;
-    for (int boxes = 0; at + 8 <= fileSize && boxes < MaxTopLevelBoxes; ++boxes) {
-        const std::optional<Mp4BoxHeader> box = ReadBoxHeader(file, at);
-        if (!box || box->size < box->headerSize || box->RunsPast(at, fileSize))
-            return {};
-        if (box->type == "moov") {
-            if (box->size > MaxMoovBytes)
-                return {};
-            return file.read(box->size - box->headerSize);
-        }
-        at += box->size;
-    }
-    return {};
+    const std::optional<Mp4BoxHeader> moov = Mp4BoxReader(file).FindWhole("moov");
+    if (!moov)
+        return {};
+    const qint64 bodySize = moov->EndWithin(file.size()) - moov->BodyAt();
+    if (bodySize > MaxMoovBytes || !file.seek(moov->BodyAt()))
+        return {};
+    return file.read(bodySize);
 }
 
 // The child boxes of the first entry of an stsd box, after the entry's own fields.
@@ -261,22 +249,9 @@ std::optional<Mp4Reference> ReadMp4Reference(const QString& path, QString& error
     return reference;
 }
 
-void SetMp4Reference(const QString& cutPath, const QString& referencePath) {
-    const QMutexLocker locker(&chosenLock);
-    if (referencePath.isEmpty())
-        chosen.remove(cutPath);
-    else
-        chosen.insert(cutPath, referencePath);
-}
-
 std::optional<FoundReference>
-FindMp4Reference(const QString& cutPath,
+FindMp4Reference(const QString& cutPath, const QString& given,
                  const std::function<ReferenceFit(const Mp4Reference&)>& fits, QString& error) {
-    QString given;
-    {
-        const QMutexLocker locker(&chosenLock);
-        given = chosen.value(cutPath);
-    }
     if (!given.isEmpty()) {
         QString why;
         auto reference = ReadMp4Reference(given, why);

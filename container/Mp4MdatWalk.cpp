@@ -1,8 +1,8 @@
-#include "playback/Mp4MdatWalk.h"
+#include "container/Mp4MdatWalk.h"
 
-#include "playback/AacFramer.h"
-#include "playback/H264Headers.h"
-#include "playback/Mp4Reference.h"
+#include "container/AacFramer.h"
+#include "container/H264Headers.h"
+#include "container/Mp4Reference.h"
 
 #include <QIODevice>
 #include <QtEndian>

@@ -1,17 +1,9 @@
-#include "playback/UnfinishedMp4.h"
+#include "container/UnfinishedMp4.h"
 
-#include "common/Mp4BoxType.h"
 #include "common/NativePath.h"
-#include "playback/Mp4Boxes.h"
+#include "container/Mp4Boxes.h"
 
 #include <QFile>
-
-namespace {
-
-// Top-level boxes are few (ftyp, free, mdat, moov, udta); more means this is no box structure.
-constexpr int MaxTopLevelBoxes = 1000;
-
-} // namespace
 
 QString UnfinishedMp4Reason(QIODevice& file) {
     const qint64 fileSize = file.size();
@@ -19,16 +11,14 @@ QString UnfinishedMp4Reason(QIODevice& file) {
     bool first = true;
     bool afterMdat = false, seenMdat = false;
     bool moovFirst = false; // a moov box before the samples, as a file made to stream has
-    for (qint64 at = 0, boxes = 0; at + 8 <= fileSize && boxes < MaxTopLevelBoxes; ++boxes) {
-        const std::optional<Mp4BoxHeader> box = ReadBoxHeader(file, at);
-        if (!box)
-            return {};
+    Mp4BoxReader boxes(file);
+    while (const std::optional<Mp4BoxHeader> box = boxes.Next()) {
         if (first && box->type != "ftyp")
             return {};
         first = false;
-        if (afterMdat && !PlausibleMp4BoxType(box->type.constData())) {
+        if (afterMdat && !box->PlausibleType()) {
             cut = QStringLiteral("its mdat box's size ends at byte %1, where its samples go on")
-                      .arg(at);
+                      .arg(box->at);
             break;
         }
         if (box->size == 0) {
@@ -36,9 +26,9 @@ QString UnfinishedMp4Reason(QIODevice& file) {
                 return {};
             break; // the mdat's size a camera writes when it stops
         }
-        if (box->size < box->headerSize)
+        if (box->Broken())
             return {};
-        if (box->RunsPast(at, fileSize)) {
+        if (box->RunsPast(fileSize)) {
             cut = QStringLiteral("the file ends at byte %1, inside its %2 box of %3 bytes")
                       .arg(fileSize)
                       .arg(QString::fromLatin1(box->type))
@@ -56,7 +46,6 @@ QString UnfinishedMp4Reason(QIODevice& file) {
         }
         afterMdat = box->type == "mdat";
         seenMdat = seenMdat || afterMdat;
-        at += box->size;
     }
     if (first || moovFirst)
         return {};
