@@ -2,6 +2,7 @@
 
 #include "app/TripEventCommands.h"
 #include "common/ChosenFolders.h"
+#include "container/RecordingStartTime.h"
 #include "incident/IncidentExport.h"
 #include "incident/PackHashes.h"
 #include "incident/SpanRecordings.h"
@@ -35,7 +36,8 @@ IncidentCommands::IncidentCommands(QWidget* window, const CardLibrary& library, 
 std::optional<QDateTime> IncidentCommands::PlayingStart() const {
     const RecordingEntry* playing =
         m_player.HasMedia() ? m_list.Row(m_playback.CurrentIndex()) : nullptr;
-    return playing ? RecordingStart(playing->name) : std::nullopt;
+    const QDateTime start = playing ? RecordingStartTime(playing->name) : QDateTime();
+    return start.isValid() ? std::optional(start) : std::nullopt;
 }
 
 std::optional<QDateTime> IncidentCommands::Now() const {
@@ -137,6 +139,7 @@ bool IncidentCommands::ExportPackTo(const QString& packFolder) {
     }
     IncidentRequest request{m_library.LibraryRoot(), span->first, span->second, packFolder};
     request.folderMode = m_library.FolderMode();
+    request.scanRules = m_events.Rules();
     QProgressDialog progress(LoadLangString(StringId::WritingIncidentPack),
                              LoadLangString(StringId::Cancel), 0, 1000, m_window);
     progress.setWindowModality(Qt::WindowModal);

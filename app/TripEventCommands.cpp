@@ -87,7 +87,11 @@ void TripEventCommands::Rescan() {
     m_pieces.clear();
     m_list.SetEventNames({});
     m_status->clear();
-    m_scanner->Start(m_scannedRoot, m_scannedFolderMode, RulesOf(m_sensitivity));
+    m_scanner->Start(m_scannedRoot, m_scannedFolderMode, Rules());
+}
+
+EventRules TripEventCommands::Rules() const {
+    return RulesOf(m_sensitivity);
 }
 
 void TripEventCommands::SetSensitivity(Sensitivity sensitivity) {

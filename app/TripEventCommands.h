@@ -34,6 +34,8 @@ public:
                       PlaybackCommands& playback, PlaybackEngine& player);
 
     Sensitivity CurrentSensitivity() const { return m_sensitivity; }
+    // The event rules of that sensitivity, which the card is scanned under.
+    EventRules Rules() const;
     // Keeps the choice and scans the card again with it.
     void SetSensitivity(Sensitivity sensitivity);
 

@@ -2,6 +2,7 @@
 
 #include "common/NativePath.h"
 #include "container/Mp4Boxes.h"
+#include "container/RecordingStartTime.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -180,15 +181,13 @@ std::optional<Mp4TrackSetup> ReadTrack(const QByteArray& trak) {
     return track;
 }
 
-// Seconds by the calendar of the recording's name ("20261201_081641_..."), else of its
-// modification time: only differences count, so no time zone is consulted.
-qint64 RecordedAt(const QFileInfo& file) {
-    const QString name = file.fileName();
-    const QDate date(name.mid(0, 4).toInt(), name.mid(4, 2).toInt(), name.mid(6, 2).toInt());
-    const QTime time(name.mid(9, 2).toInt(), name.mid(11, 2).toInt(), name.mid(13, 2).toInt());
-    const bool named = name.size() >= 15 && name[8] == u'_' && date.isValid() && time.isValid();
-    const QDateTime at = named ? QDateTime(date, time, Qt::UTC) : file.lastModified().toLocalTime();
-    return at.date().toJulianDay() * 86400 + at.time().msecsSinceStartOfDay() / 1000;
+// When a file was recorded, on the camera's clock: the time in its name, else its modification
+// time as this PC's clock shows it, which is the clock the camera is set by.
+QDateTime RecordedAt(const QFileInfo& file) {
+    if (const QDateTime named = RecordingStartTime(file.fileName()); named.isValid())
+        return named;
+    const QDateTime local = file.lastModified().toLocalTime();
+    return QDateTime(local.date(), local.time(), Qt::UTC);
 }
 
 } // namespace
@@ -264,13 +263,13 @@ FindMp4Reference(const QString& cutPath, const QString& given,
         return std::nullopt;
     }
     const QFileInfo cut(cutPath);
-    const qint64 cutAt = RecordedAt(cut);
+    const QDateTime cutAt = RecordedAt(cut);
     // Each name's time is read once: a full card holds ten thousand.
     QList<std::pair<qint64, QFileInfo>> candidates;
     for (const QFileInfo& file : cut.dir().entryInfoList(QDir::Files, QDir::Unsorted))
         if (file.suffix().compare(QLatin1String("MP4"), Qt::CaseInsensitive) == 0 &&
             file.fileName() != cut.fileName())
-            candidates.append({qAbs(RecordedAt(file) - cutAt), file});
+            candidates.append({qAbs(RecordedAt(file).secsTo(cutAt)), file});
     const qsizetype read = std::min<qsizetype>(candidates.size(), MaxCandidates);
     std::partial_sort(candidates.begin(), candidates.begin() + read, candidates.end(),
                       [](const auto& a, const auto& b) {

@@ -5,6 +5,8 @@
 #include "incident/PackBuildFolder.h"
 #include "incident/PackHashes.h"
 #include "incident/SpanTelemetry.h"
+#include "library/CardScan.h"
+#include "library/RecordingCatalogue.h"
 #include "library/SafeFileCopy.h"
 #include "telemetry/TelemetryExport.h"
 #include "telemetry/TelemetryFiles.h"
@@ -115,15 +117,29 @@ QString ExportIncident(const IncidentRequest& request, const ExportProgress& pro
         return QStringLiteral("%1 already exists").arg(request.packFolder);
     if (!target.dir().exists())
         return QStringLiteral("the folder %1 does not exist").arg(target.dir().path());
-    QString error;
+    if (request.to <= request.from)
+        return QStringLiteral("the span ends at %1, not after its start %2")
+            .arg(CameraTimeText(request.to), CameraTimeText(request.from));
+    // The catalogue expects a drive root's trailing '/'.
+    const QString root = request.folderMode || request.cardRoot.endsWith(u'/')
+                             ? request.cardRoot
+                             : request.cardRoot + u'/';
+    const std::optional<CardScan> scan =
+        ScanCard(root, request.folderMode, request.scanRules,
+                 DefaultScanCachePath(root, request.folderMode), {}, cancel);
+    if (!scan)
+        return CancelledText;
     QStringList unreadable;
-    const QList<SpanRecording> recordings = FindSpanRecordings(
-        request.cardRoot, request.folderMode, request.from, request.to, error, unreadable);
+    const QList<SpanRecording> recordings =
+        FindSpanRecordings(scan->recordings, request.from, request.to, unreadable);
     if (recordings.isEmpty())
-        return error;
+        return QStringLiteral("no recording of %1 shows %2 to %3")
+            .arg(CatalogueFolder(root, request.folderMode), CameraTimeText(request.from),
+                 CameraTimeText(request.to));
     PackBuildFolder building(request.packFolder);
     if (!building.Error().isEmpty())
         return building.Error();
+    QString error;
     if (error = WritePack(request, recordings, unreadable, QDir(building.Path()), progress, cancel);
         !error.isEmpty())
         return error;

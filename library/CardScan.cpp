@@ -2,6 +2,7 @@
 
 #include "common/LogCategories.h"
 #include "container/RecordingLength.h"
+#include "container/RecordingStartTime.h"
 #include "library/EventsAcrossRecordings.h"
 #include "library/RecordingCatalogue.h"
 #include "library/ScanCache.h"

@@ -4,6 +4,7 @@
 #include "common/NativePath.h"
 #include "common/WholeFileReader.h"
 #include "common/WholeFileWriter.h"
+#include "container/RecordingStartTime.h"
 #include "telemetry/TelemetryFiles.h"
 
 #include <QCryptographicHash>

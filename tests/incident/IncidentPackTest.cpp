@@ -1,6 +1,7 @@
 #include "incident/IncidentExport.h"
 #include "incident/IncidentReport.h"
 #include "incident/PackHashes.h"
+#include "library/CardScan.h"
 #include "tests/incident/IncidentCard.h"
 #include "tests/support/RunCli.h"
 #include "tools/democard/FrameCode.h"
@@ -498,12 +499,14 @@ TEST_F(IncidentPackTest, TheReportMarksARecordingRebuiltFromACutMp4) {
     const Pack& pack = ThePack();
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
-    QString error;
+    const std::atomic<bool> never = false;
+    const std::optional<CardScan> scan = ScanCard(pack.card + "/", false, {}, {}, {}, never);
+    ASSERT_TRUE(scan);
     QStringList unreadable;
     QList<SpanRecording> recordings =
-        FindSpanRecordings(pack.card, false, IncidentCard::Start.addSecs(1),
-                           IncidentCard::Start.addSecs(5), error, unreadable);
-    ASSERT_EQ(recordings.size(), 2) << error.toStdString();
+        FindSpanRecordings(scan->recordings, IncidentCard::Start.addSecs(1),
+                           IncidentCard::Start.addSecs(5), unreadable);
+    ASSERT_EQ(recordings.size(), 2);
     recordings[1].repairNote = "rebuilt from 12 of 30 pictures";
     const SpanTelemetry telemetry(recordings);
     const ReportContents contents{pack.card,
