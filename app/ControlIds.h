@@ -41,6 +41,8 @@ constexpr int SpanEnd = 1102;
 constexpr int IncidentPack = 1103;
 // The playback rate, "1.5×", beside its slider.
 constexpr int Rate = 1110;
+// The count of the card's events, over the list's right end.
+constexpr int EventStatus = 1151;
 constexpr int VideoWindow = 0xFFFF;
 } // namespace ControlId
 

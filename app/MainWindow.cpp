@@ -19,6 +19,7 @@
 #include "library/ui/CardLibrary.h"
 #include "library/ui/FileListView.h"
 #include "library/ui/SaveDeleteCommands.h"
+#include "playback/PlaybackRules.h"
 #include "playback/ui/PlaybackCommands.h"
 #include "playback/ui/SnapshotCommands.h"
 #include "playback/ui/VideoWindow.h"
@@ -395,7 +396,7 @@ void MainWindow::OnDriveRemoved(const QString& root) {
     if (!m_library->ForgetRemovedDrive(root))
         return;
     m_playback->StopPlayback();
-    m_controls.Slider(ControlId::SpeedSlider)->setValue(5);
+    m_controls.Slider(ControlId::SpeedSlider)->setValue(PlaybackRules::SpeedNormal);
     m_controls.Slider(ControlId::BrightnessSlider)->setValue(0);
     m_settings.Reset();
     // With the card gone there is nothing to watch full screen: back to the window, rather

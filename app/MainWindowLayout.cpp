@@ -56,6 +56,10 @@ QRect WindowedListRect() {
     return {695, 126, 308, 508};
 }
 
+QRect EventStatusRect() {
+    return {790, 110, 168, 13};
+}
+
 QRect ListRect(int mapViewState) {
     return {695, 126, 308, mapViewState == MapInPane ? 310 : 508};
 }

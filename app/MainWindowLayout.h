@@ -26,6 +26,8 @@ QRect WindowedVideoRect();
 // slider to its windowed place at once.
 QRect PositionSliderCreatedRect();
 QRect WindowedListRect();
+// The count of the card's events, over the list's right end.
+QRect EventStatusRect();
 // The list (its scroll bar stands beside it) with the map pane open or closed.
 QRect ListRect(int mapViewState);
 // The map view's place in the windowed layout; empty when the pane is closed.

@@ -1,5 +1,7 @@
 #include "app/TripEventCommands.h"
 
+#include "app/ControlIds.h"
+#include "app/MainWindowLayout.h"
 #include "common/ProgramSettings.h"
 #include "library/ui/CardScanner.h"
 #include "library/ui/FileListView.h"
@@ -59,7 +61,7 @@ TripEventCommands::TripEventCommands(QWidget* window, FileListView& list, GSenso
                                      PlaybackCommands& playback, PlaybackEngine& player)
     : QObject(window), m_list(list), m_graph(graph), m_playback(playback), m_player(player),
       m_scanner(new CardScanner(this)),
-      m_status(new SkinLabel(window, StatusId, QRect(790, 110, 168, 13))),
+      m_status(new SkinLabel(window, ControlId::EventStatus, MainWindowLayout::EventStatusRect())),
       m_sensitivity(StoredSensitivity()) {
     m_status->SetFontHeight(11);
     m_status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -23,8 +23,6 @@ class TripEventCommands : public QObject {
 public:
     // How much of the run-up an event is played with.
     static constexpr qint64 LeadInMs = 2000;
-    // The count of the card's events, over the list's right end; the window shows it with the list.
-    static constexpr int StatusId = 1151;
 
     // How strong a moment must be to count as an event. The status's menu chooses; the choice
     // is kept for the next start.
@@ -39,6 +37,7 @@ public:
     // Keeps the choice and scans the card again with it.
     void SetSensitivity(Sensitivity sensitivity);
 
+    // The count of the card's events (ControlId::EventStatus); the window shows it with the list.
     SkinLabel* Status() const { return m_status; }
     const CardScan& Scan() const { return m_scan; }
 

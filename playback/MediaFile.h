@@ -55,7 +55,6 @@ public:
     const MediaInfo& Info() const { return m_info; }
     // 100-ns units; positions count from the container's first timestamp.
     qint64 Duration() const { return m_duration; }
-    qint64 StartTime() const { return m_startTime; }
     // Converts a timestamp of `stream` to a position; `fallback` when it has none.
     qint64 PositionOf(const AVStream* stream, qint64 timestamp, qint64 fallback) const;
     qint64 TimestampOf(const AVStream* stream, qint64 position) const;

@@ -61,7 +61,6 @@ public:
     int CurrentIndex() const { return m_currentIndex; }
     // The open recording, empty for none; listed or not.
     const QString& OpenPath() const { return m_openPath; }
-    bool TimerRunning() const { return m_positionTimer.isActive(); }
 
     // From now on the full-screen bars' controls show playback too.
     void SetControlBar(PlaybackView twins);

@@ -18,8 +18,6 @@ public:
     SnapshotCommands(PlaybackEngine& player, VideoWindow& video, const PlaybackCommands& playback,
                      const CardLibrary& library, QWidget* window);
 
-    bool Turned() const { return m_turned; }
-
     void Capture();
     void Rotate();
     // A newly opened recording comes with a fresh decoder and is shown normal.

@@ -4,10 +4,10 @@
 #include "app/MainWindow.h"
 #include "common/ChosenFolders.h"
 #include "common/ProgramSettings.h"
-#include "library/FakeDriveProvider.h"
 #include "library/ui/FileListView.h"
 #include "playback/NullAudioOutput.h"
 #include "tests/support/DoubleClick.h"
+#include "tests/support/FakeDriveProvider.h"
 #include "tests/support/FindControl.h"
 
 #include <QDir>

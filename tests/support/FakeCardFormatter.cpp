@@ -1,4 +1,4 @@
-#include "settings/FakeCardFormatter.h"
+#include "tests/support/FakeCardFormatter.h"
 
 #include <QDir>
 

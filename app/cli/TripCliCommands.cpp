@@ -1,4 +1,4 @@
-#include "app/cli/TripCommands.h"
+#include "app/cli/TripCliCommands.h"
 
 #include "app/cli/CliCommand.h"
 #include "library/CardScan.h"

@@ -1,5 +1,5 @@
 #include "app/cli/CliCommand.h"
-#include "app/cli/TripCommands.h"
+#include "app/cli/TripCliCommands.h"
 #include "telemetry/RecordingTelemetry.h"
 #include "telemetry/TelemetryExport.h"
 #include "telemetry/TelemetryFiles.h"

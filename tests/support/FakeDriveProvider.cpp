@@ -1,4 +1,4 @@
-#include "library/FakeDriveProvider.h"
+#include "tests/support/FakeDriveProvider.h"
 
 void FakeDriveProvider::SetRemovableDrives(QList<DriveCandidate> drives) {
     m_drives = OrderedByRoot(std::move(drives));
