@@ -148,9 +148,9 @@ bool IncidentCommands::ExportPackTo(const QString& packFolder) {
     std::atomic<bool> cancel = false;
     connect(&progress, &QProgressDialog::canceled, this, [&cancel] { cancel = true; });
     QEventLoop waiting;
-    QString error;
+    Result<void> exported;
     std::thread worker([&] {
-        error = ExportIncident(
+        exported = ExportIncident(
             request,
             [&](double done) {
                 QMetaObject::invokeMethod(
@@ -164,10 +164,11 @@ bool IncidentCommands::ExportPackTo(const QString& packFolder) {
     // Reports the worker posted after the quit must not reach the dialog once it is gone.
     QCoreApplication::removePostedEvents(&progress);
     progress.reset();
-    if (error == CancelledText)
+    if (exported.Cancelled())
         return false;
-    if (!error.isEmpty()) {
-        MessageBox::Tell(m_window, LoadLangString(StringId::IncidentPackFailed).arg(error));
+    if (!exported) {
+        MessageBox::Tell(m_window,
+                         LoadLangString(StringId::IncidentPackFailed).arg(exported.Reason()));
         return false;
     }
     const QString fingerprint = LoadLangString(StringId::PackFingerprint)

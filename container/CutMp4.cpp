@@ -202,27 +202,24 @@ Mp4RepairCheck RepairCutMp4(QIODevice& file, const QString& path, const QString&
     const MdatPlace mdat = FindMdat(file);
     if (mdat.start < 0)
         return {std::nullopt, QStringLiteral("it has no mdat box")};
-    QString error;
     if (mdat.moov >= 0) {
         // Its own moov box knows its setup; only the samples the cut left whole are kept.
-        std::optional<Mp4Reference> own = ReadMp4Reference(file, error);
+        Result<Mp4Reference> own = ReadMp4Reference(file);
         if (!own)
-            return {std::nullopt, QStringLiteral("its moov box cannot serve: ") + error};
+            return {std::nullopt, QStringLiteral("its moov box cannot serve: ") + own.Reason()};
         own->path = path;
         return Repair(file, mdat, *own, cancel);
     }
     bool cutInFirstPicture = false;
-    const std::optional<FoundReference> found = FindMp4Reference(
-        path, reference,
-        [&](const Mp4Reference& candidate) {
+    const Result<FoundReference> found =
+        FindMp4Reference(path, reference, [&](const Mp4Reference& candidate) {
             return Fit(file, mdat, candidate, cutInFirstPicture);
-        },
-        error);
+        });
     if (!found && cutInFirstPicture)
         return {std::nullopt, QStringLiteral("the file ends inside its first picture: there is "
                                              "no whole picture to recover")};
     if (!found)
-        return {std::nullopt, error, true};
+        return {std::nullopt, found.Reason(), true};
     if (found->fit == ReferenceFit::Whole)
         return Repair(file, mdat, found->reference, cancel);
     // The pictures alone, where the reference's sound setup would make packets of a guess.

@@ -192,12 +192,10 @@ QDateTime RecordedAt(const QFileInfo& file) {
 
 } // namespace
 
-std::optional<Mp4Reference> ReadMp4Reference(QIODevice& file, QString& error) {
+Result<Mp4Reference> ReadMp4Reference(QIODevice& file) {
     const QByteArray moov = ReadMoov(file);
-    if (moov.isEmpty()) {
-        error = QStringLiteral("it is no finished MP4 (no whole moov box)");
-        return std::nullopt;
-    }
+    if (moov.isEmpty())
+        return Failure{QStringLiteral("it is no finished MP4 (no whole moov box)")};
     Mp4Reference reference;
     bool haveVideo = false;
     for (const Mp4Box& trak : ReadBoxes(moov)) {
@@ -224,10 +222,8 @@ std::optional<Mp4Reference> ReadMp4Reference(QIODevice& file, QString& error) {
                     reference.audioConfig = AacConfig(esds->body);
         }
     }
-    if (!haveVideo) {
-        error = QStringLiteral("it has no H.264 picture track");
-        return std::nullopt;
-    }
+    if (!haveVideo)
+        return Failure{QStringLiteral("it has no H.264 picture track")};
     if (reference.audio && reference.audioConfig.isEmpty() && reference.audio->duration > 0) {
         reference.soundRuns = SoundRuns(reference.video, *reference.audio);
         reference.soundBytesPerTick =
@@ -236,31 +232,28 @@ std::optional<Mp4Reference> ReadMp4Reference(QIODevice& file, QString& error) {
     return reference;
 }
 
-std::optional<Mp4Reference> ReadMp4Reference(const QString& path, QString& error) {
+Result<Mp4Reference> ReadMp4Reference(const QString& path) {
     QFile file;
-    if (!OpenNativeForReading(file, path, QIODevice::ReadOnly)) {
-        error = ReadFailureText(errno);
-        return std::nullopt;
-    }
-    auto reference = ReadMp4Reference(file, error);
+    if (!OpenNativeForReading(file, path, QIODevice::ReadOnly))
+        return Failure{ReadFailureText(errno)};
+    Result<Mp4Reference> reference = ReadMp4Reference(file);
     if (reference)
         reference->path = path;
     return reference;
 }
 
-std::optional<FoundReference>
+Result<FoundReference>
 FindMp4Reference(const QString& cutPath, const QString& given,
-                 const std::function<ReferenceFit(const Mp4Reference&)>& fits, QString& error) {
+                 const std::function<ReferenceFit(const Mp4Reference&)>& fits) {
     if (!given.isEmpty()) {
-        QString why;
-        auto reference = ReadMp4Reference(given, why);
+        Result<Mp4Reference> reference = ReadMp4Reference(given);
         const ReferenceFit fit = reference ? fits(*reference) : ReferenceFit::None;
         if (reference && fit != ReferenceFit::None)
             return FoundReference{std::move(*reference), fit};
-        error =
-            QStringLiteral("the reference %1 cannot serve: %2")
-                .arg(given, reference ? QStringLiteral("its pictures are coded otherwise") : why);
-        return std::nullopt;
+        return Failure{QStringLiteral("the reference %1 cannot serve: %2")
+                           .arg(given, reference
+                                           ? QStringLiteral("its pictures are coded otherwise")
+                                           : reference.Reason())};
     }
     const QFileInfo cut(cutPath);
     const QDateTime cutAt = RecordedAt(cut);
@@ -278,8 +271,7 @@ FindMp4Reference(const QString& cutPath, const QString& given,
                       });
     std::optional<FoundReference> picturesOnly;
     for (qsizetype i = 0; i < read; ++i) {
-        QString ignored;
-        auto reference = ReadMp4Reference(candidates[i].second.filePath(), ignored);
+        Result<Mp4Reference> reference = ReadMp4Reference(candidates[i].second.filePath());
         const ReferenceFit fit = reference ? fits(*reference) : ReferenceFit::None;
         if (fit == ReferenceFit::Whole)
             return FoundReference{std::move(*reference), fit};
@@ -287,7 +279,7 @@ FindMp4Reference(const QString& cutPath, const QString& given,
             picturesOnly = FoundReference{std::move(*reference), fit};
     }
     if (!picturesOnly)
-        error = QStringLiteral("no finished MP4 of the same camera lies beside it to take its "
-                               "settings from");
-    return picturesOnly;
+        return Failure{QStringLiteral("no finished MP4 of the same camera lies beside it to take "
+                                      "its settings from")};
+    return std::move(*picturesOnly);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -36,9 +38,9 @@ struct Mp4Reference {
     double soundBytesPerTick = 0;
 };
 
-// The setup of a finished MP4 with H.264 pictures; nullopt, with `error`, for anything else.
-std::optional<Mp4Reference> ReadMp4Reference(QIODevice& file, QString& error);
-std::optional<Mp4Reference> ReadMp4Reference(const QString& path, QString& error);
+// The setup of a finished MP4 with H.264 pictures; a failure for anything else.
+Result<Mp4Reference> ReadMp4Reference(QIODevice& file);
+Result<Mp4Reference> ReadMp4Reference(const QString& path);
 
 // How far a finished recording's setup fits a cut one: not at all, its pictures but not its sound
 // (it has none, or codes it otherwise), or both.
@@ -51,8 +53,8 @@ struct FoundReference {
 
 // The reference for `cutPath`: `given`, when one is, else the finished MP4 in its folder
 // recorded nearest in time (by the time in its name, else its modification time) that `fits`
-// the recording wholly, else the nearest whose pictures fit. Nullopt, with `error`, when there
-// is none or the one given does not fit.
-std::optional<FoundReference>
+// the recording wholly, else the nearest whose pictures fit. A failure when there is none or the
+// one given does not fit.
+Result<FoundReference>
 FindMp4Reference(const QString& cutPath, const QString& given,
-                 const std::function<ReferenceFit(const Mp4Reference&)>& fits, QString& error);
+                 const std::function<ReferenceFit(const Mp4Reference&)>& fits);

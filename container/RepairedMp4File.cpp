@@ -44,7 +44,7 @@ QString CopyTelemetry(const QString& source, const QString& target, bool replace
     return writer.Commit(ExistingFile(replace)) ? QString() : writer.Error();
 }
 
-RepairedCopy Failure(const QString& error) {
+RepairedCopy NotWritten(const QString& error) {
     RepairedCopy copy;
     copy.error = error;
     return copy;
@@ -56,19 +56,21 @@ RepairedCopy SaveRepairedMp4(const QString& cutPath, const QString& reference,
                              const QString& outPath, bool replace) {
     QFile cut;
     if (!OpenNativeForReading(cut, cutPath, QIODevice::ReadOnly))
-        return Failure(QStringLiteral("cannot read %1: %2").arg(cutPath, ReadFailureText(errno)));
+        return NotWritten(
+            QStringLiteral("cannot read %1: %2").arg(cutPath, ReadFailureText(errno)));
     const QString unfinished = UnfinishedMp4Reason(cut);
     if (unfinished.isEmpty())
-        return Failure(
+        return NotWritten(
             QStringLiteral("%1 is no MP4 the camera left unfinished: there is nothing to repair")
                 .arg(cutPath));
     const QFileInfo out(outPath);
     if (out.exists() && out.canonicalFilePath() == QFileInfo(cutPath).canonicalFilePath())
-        return Failure(QStringLiteral("the repaired file must not replace the recording itself"));
+        return NotWritten(
+            QStringLiteral("the repaired file must not replace the recording itself"));
     const std::atomic<bool> never = false;
     const Mp4RepairCheck check = RepairCutMp4(cut, cutPath, reference, never);
     if (!check.repair) {
-        RepairedCopy failed = Failure(
+        RepairedCopy failed = NotWritten(
             QStringLiteral("cannot repair %1: %2, and %3").arg(cutPath, unfinished, check.error));
         failed.wantsReference = check.wantsReference;
         return failed;
@@ -84,7 +86,7 @@ RepairedCopy SaveRepairedMp4(const QString& cutPath, const QString& reference,
     }
     for (const QString& target : targets) {
         if (!replace && QFileInfo::exists(target)) {
-            RepairedCopy kept = Failure(QStringLiteral("%1 exists: it is kept").arg(target));
+            RepairedCopy kept = NotWritten(QStringLiteral("%1 exists: it is kept").arg(target));
             kept.targetExists = true;
             return kept;
         }
@@ -94,11 +96,11 @@ RepairedCopy SaveRepairedMp4(const QString& cutPath, const QString& reference,
     for (qint64 at = 0; at < repair.Size() && writer.Error().isEmpty(); at += block.size()) {
         block.resize(std::min(CopyBlock, repair.Size() - at));
         if (repair.Read(cut, at, block.data(), block.size()) != block.size())
-            return Failure(QStringLiteral("cannot read %1: %2").arg(cutPath, cut.errorString()));
+            return NotWritten(QStringLiteral("cannot read %1: %2").arg(cutPath, cut.errorString()));
         writer.Write(block);
     }
     if (!writer.Commit(ExistingFile(replace)))
-        return Failure(writer.Error());
+        return NotWritten(writer.Error());
     RepairedCopy copy;
     copy.recovered = repair.Summary();
     for (const TelemetryCopy& file : telemetry) {

@@ -110,7 +110,7 @@ public:
     AviCheck Run();
 
 private:
-    bool ReadHeaders(const Chunk& hdrl, AviRepair& repair, QString& error);
+    Result<void> ReadHeaders(const Chunk& hdrl, AviRepair& repair);
     bool ReadStreamList(const Chunk& strl, AviRepair& repair);
     // Walks the movi list from `from` to `end`; false when cancelled.
     bool WalkMovi(qint64 from, qint64 end);
@@ -171,11 +171,10 @@ bool Scan::IndexUsable(const Chunk& idx1, const Chunk& movi) {
 }
 
 AviCheck Scan::Run() {
-    AviCheck check;
     const auto riff = m_reader.ChunkAt(0);
     const auto form = m_reader.Word(8);
     if (!riff || riff->id != FourCc("RIFF") || form != FourCc("AVI "))
-        return check; // not an AVI: the demuxer says why
+        return AviCheck(std::nullopt); // not an AVI: the demuxer says why
     std::optional<Chunk> hdrl, movi, idx1;
     for (qint64 at = 12; at + 8 <= m_reader.Size() && !movi;) {
         const Chunk chunk = *m_reader.ChunkAt(at);
@@ -188,17 +187,13 @@ AviCheck Scan::Run() {
             break;
         at = chunk.End();
     }
-    if (!hdrl || hdrl->End() > m_reader.Size()) {
-        check.error = EndsInside(m_reader.Size(), "headers");
-        return check;
-    }
+    if (!hdrl || hdrl->End() > m_reader.Size())
+        return Failure{EndsInside(m_reader.Size(), "headers")};
     AviRepair repair;
-    if (!ReadHeaders(*hdrl, repair, check.error))
-        return check;
-    if (!movi) {
-        check.error = QStringLiteral("no index and no packets");
-        return check;
-    }
+    if (Result<void> read = ReadHeaders(*hdrl, repair); !read)
+        return read.GetFailure();
+    if (!movi)
+        return Failure{QStringLiteral("no index and no packets")};
     const qint64 moviData = movi->offset + 12;
     const bool moviWhole = movi->size >= 4 && movi->End() <= m_reader.Size();
     // A RIFF size beyond the file: the demuxer would not trust the index.
@@ -206,24 +201,20 @@ AviCheck Scan::Run() {
         idx1 = m_reader.ChunkAt(movi->End());
         if (idx1 && idx1->id == FourCc("idx1") && idx1->size >= 16 &&
             idx1->DataOffset() + idx1->size <= m_reader.Size() && IndexUsable(*idx1, *movi))
-            return check; // a finished recording
+            return AviCheck(std::nullopt); // a finished recording
         // A damaged index would end playback at once: the rebuilt one serves instead.
     }
     // Whatever follows a second RIFF list (files beyond 1 GiB) is left to the demuxer.
     const auto afterRiff = m_reader.ChunkAt(riff->End());
     if (riff->size != 0 && afterRiff && afterRiff->id == FourCc("RIFF"))
-        return check;
+        return AviCheck(std::nullopt);
 
     const qint64 moviEnd = moviWhole ? movi->offset + 8 + movi->size : m_reader.Size();
     m_dataEnd = moviData;
-    if (!WalkMovi(moviData, moviEnd)) {
-        check.error = QStringLiteral("cancelled");
-        return check;
-    }
-    if (m_entries.isEmpty()) {
-        check.error = QStringLiteral("no index and no packets");
-        return check;
-    }
+    if (!WalkMovi(moviData, moviEnd))
+        return Failure::Cancelled();
+    if (m_entries.isEmpty())
+        return Failure{QStringLiteral("no index and no packets")};
     repair.keptBytes = m_dataEnd;
     repair.index = BuildIndex(movi->offset + 8);
     // Chunks found again after garbage may end at an odd offset: the pad byte the list then
@@ -242,11 +233,10 @@ AviCheck Scan::Run() {
                                   : stream.bytes / stream.sampleSize;
         repair.patches.append({stream.lengthOffset, quint32(length)});
     }
-    check.repair = repair;
-    return check;
+    return AviCheck(repair);
 }
 
-bool Scan::ReadHeaders(const Chunk& hdrl, AviRepair& repair, QString& error) {
+Result<void> Scan::ReadHeaders(const Chunk& hdrl, AviRepair& repair) {
     std::optional<qint64> avih;
     for (qint64 at = hdrl.offset + 12; at + 8 <= hdrl.End();) {
         const Chunk chunk = *m_reader.ChunkAt(at);
@@ -257,21 +247,17 @@ bool Scan::ReadHeaders(const Chunk& hdrl, AviRepair& repair, QString& error) {
             break;
         at = chunk.End();
     }
-    if (!avih || m_streams.isEmpty()) {
-        error = QStringLiteral("no stream headers");
-        return false;
-    }
+    if (!avih || m_streams.isEmpty())
+        return Failure{QStringLiteral("no stream headers")};
     qsizetype videoStreams = 0;
     for (const Stream& stream : m_streams)
         videoStreams += stream.video;
-    if (videoStreams == 0) {
-        error = QStringLiteral("no video stream");
-        return false;
-    }
+    if (videoStreams == 0)
+        return Failure{QStringLiteral("no video stream")};
     m_totalFramesOffset = *avih + 16;
     const quint32 flags = m_reader.Word(*avih + 12).value_or(0);
     repair.patches.append({*avih + 12, flags | AviHasIndex});
-    return true;
+    return {};
 }
 
 bool Scan::ReadStreamList(const Chunk& strl, AviRepair& repair) {

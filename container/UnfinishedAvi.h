@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -26,13 +28,12 @@ struct AviRepair {
     qint64 Read(QIODevice& file, qint64 offset, char* data, qint64 length) const;
 };
 
-struct AviCheck {
-    std::optional<AviRepair> repair; // absent when the file is whole (or no AVI at all)
-    QString error;                   // why the file holds nothing to play; empty otherwise
-};
+// The repair an AVI needs: none when the file is whole (or no AVI at all); a failure when it
+// holds nothing to play.
+using AviCheck = Result<std::optional<AviRepair>>;
 
 // Reads what is needed of an opened AVI to tell whether it needs the repair. `cancel` stops the
-// pass (the result is then an error).
+// pass (cancelled).
 AviCheck CheckAvi(QIODevice& file, const std::atomic<bool>& cancel);
 
 // Whether the H.264 picture of a video chunk (Annex B or length-prefixed) starts a key frame: an

@@ -26,7 +26,7 @@ struct IncidentRequest {
 // .gsf, byte for byte), track.gpx, clip.mp4 with overlay.csv, report.pdf and SHA256SUMS over
 // all of them. The pack is built in a hidden folder beside `packFolder` and takes its name only
 // when complete; a failure or a cancel removes it, and so does the next export beside it when
-// the export was killed. Returns an error text, empty on success, CancelledText when `cancel`
-// was set. Runs on the caller's thread; `progress` is called there.
-QString ExportIncident(const IncidentRequest& request, const ExportProgress& progress,
-                       const std::atomic<bool>& cancel);
+// the export was killed. Cancelled when `cancel` was set. Runs on the caller's thread; `progress`
+// is called there.
+Result<void> ExportIncident(const IncidentRequest& request, const ExportProgress& progress,
+                            const std::atomic<bool>& cancel);

@@ -65,15 +65,14 @@ QList<SpanRecording> FindSpanRecordings(const QList<RecordingSummary>& card, con
         // One the camera did not finish lasts as long as what can be rebuilt of it: only the
         // open tells.
         if (recording.lengthMs == 0 || IsUnfinishedRecording(recording.path)) {
-            QString openError;
-            const std::unique_ptr<MediaFile> file = MediaFile::Open(recording.path, openError);
+            const Result<std::unique_ptr<MediaFile>> file = MediaFile::Open(recording.path);
             if (!file) {
                 if (recording.start >= from)
-                    unreadable.append(QStringLiteral("%1: %2").arg(recording.name, openError));
+                    unreadable.append(QStringLiteral("%1: %2").arg(recording.name, file.Reason()));
                 continue;
             }
-            span.lengthMs = file->Duration() / MediaTime::UnitsPerMs;
-            span.repairNote = file->Info().repairNote;
+            span.lengthMs = (*file)->Duration() / MediaTime::UnitsPerMs;
+            span.repairNote = (*file)->Info().repairNote;
         }
         if (span.start.addMSecs(span.lengthMs) > from)
             found.append(span);

@@ -118,18 +118,18 @@ bool MediaFile::Interrupted() const {
     return m_interrupted || (m_cancel && *m_cancel);
 }
 
-std::unique_ptr<MediaFile> MediaFile::Open(const QString& path, QString& error,
-                                           const std::atomic<bool>* cancel,
-                                           const QString& mp4Reference) {
+Result<std::unique_ptr<MediaFile>>
+MediaFile::Open(const QString& path, const std::atomic<bool>* cancel, const QString& mp4Reference) {
     RouteFfmpegLog();
     std::unique_ptr<MediaFile> file(new MediaFile);
     file->m_cancel = cancel;
-    error = file->OpenInput(path, mp4Reference);
+    QString error = file->OpenInput(path, mp4Reference);
     if (error.isEmpty())
         error = file->FindStreams();
+    const bool cancelled = cancel && *cancel;
     file->m_cancel = nullptr;
     if (!error.isEmpty())
-        return nullptr;
+        return cancelled ? Failure::Cancelled() : Failure{error};
     if (file->Repaired() && std::holds_alternative<AviRepair>(file->m_view->repair))
         qCInfo(lcPlayback, "%s: no index or unfinished headers; read through a rebuilt index",
                qUtf8Printable(path));
@@ -147,11 +147,11 @@ QString MediaFile::OpenInput(const QString& path, const QString& mp4Reference) {
         if (qstrcmp(demuxer, "avi") == 0) {
             const std::atomic<bool> never = false;
             AviCheck check = CheckAvi(source, m_cancel ? *m_cancel : never);
-            if (!check.error.isEmpty())
-                return check.error;
-            if (check.repair) {
+            if (!check)
+                return check.Reason();
+            if (*check) {
                 m_view = std::make_unique<RepairedView>();
-                m_view->repair = std::move(*check.repair);
+                m_view->repair = std::move(**check);
             }
         } else if (const QString unfinished = UnfinishedMp4Reason(source); !unfinished.isEmpty()) {
             if (const QString error = RepairMp4(source, path, mp4Reference, unfinished);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -39,12 +41,12 @@ const char* DemuxerForPath(const QString& path);
 // One opened recording: the demuxer with its H.264 video stream and, when decodable, its sound.
 class MediaFile {
 public:
-    // Null when the file cannot be read as a recording; `error` then says why. Setting `cancel`
-    // from another thread makes a running open give up. An MP4 the camera did not finish is
+    // A failure when the file cannot be read as a recording. Setting `cancel` from another
+    // thread makes a running open give up (cancelled). An MP4 the camera did not finish is
     // rebuilt with the setup of `mp4Reference`, a finished MP4 (empty: one found beside it).
-    static std::unique_ptr<MediaFile> Open(const QString& path, QString& error,
-                                           const std::atomic<bool>* cancel = nullptr,
-                                           const QString& mp4Reference = {});
+    static Result<std::unique_ptr<MediaFile>> Open(const QString& path,
+                                                   const std::atomic<bool>* cancel = nullptr,
+                                                   const QString& mp4Reference = {});
     ~MediaFile();
     MediaFile(const MediaFile&) = delete;
     MediaFile& operator=(const MediaFile&) = delete;

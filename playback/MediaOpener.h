@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -21,8 +23,8 @@ public:
 
     // Waits at most `timeout` for the result; true when it is there.
     bool Wait(std::chrono::milliseconds timeout);
-    // The opened file, or null with `error` saying why. Only once Wait said true.
-    std::unique_ptr<MediaFile> Take(QString& error);
+    // The opened file, or why not. Only once Wait said true.
+    Result<std::unique_ptr<MediaFile>> Take();
 
 private:
     struct Job;

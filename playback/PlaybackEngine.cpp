@@ -40,19 +40,14 @@ int PlaybackEngine::CheckFilters(const PlaybackPieces& pieces) {
     return CheckPlaybackPieces(pieces);
 }
 
-bool PlaybackEngine::BeginOpen(const QString& path, const QString& mp4Reference) {
-    m_error.clear();
-    if (!m_attached || path.isEmpty()) {
-        m_error = QStringLiteral("no file");
-        return false;
-    }
+Result<void> PlaybackEngine::BeginOpen(const QString& path, const QString& mp4Reference) {
+    if (!m_attached || path.isEmpty())
+        return Failure{QStringLiteral("no file")};
     ReplaceGraph();
     const int openCount = ++m_openCount;
     const PlaybackResult built = m_graph->Build(path, mp4Reference);
-    if (!Succeeded(built)) {
-        Failed(path);
-        return false;
-    }
+    if (!Succeeded(built))
+        return Failed(path);
     if (built == PlaybackResult::Pending) {
         // Queued: the graph may not go while it is still telling.
         connect(
@@ -61,33 +56,34 @@ bool PlaybackEngine::BeginOpen(const QString& path, const QString& mp4Reference)
                 if (openCount != m_openCount)
                     return;
                 if (!ok)
-                    Failed(path);
+                    m_lateFailure = Failed(path);
                 emit opened(ok);
             },
             Qt::QueuedConnection);
     }
-    return true;
+    return {};
 }
 
-bool PlaybackEngine::Open(const QString& path, const QString& mp4Reference) {
-    if (!BeginOpen(path, mp4Reference))
-        return false;
+Result<void> PlaybackEngine::Open(const QString& path, const QString& mp4Reference) {
+    if (Result<void> begun = BeginOpen(path, mp4Reference); !begun)
+        return begun;
     if (Opening()) {
         QEventLoop loop;
         connect(this, &PlaybackEngine::opened, &loop, &QEventLoop::quit);
         loop.exec();
+        if (!m_graph)
+            return m_lateFailure;
     }
-    if (!m_graph)
-        return false;
     WaitForShownPicture(*m_graph, FirstPictureTimeoutMs);
-    return true;
+    return {};
 }
 
-void PlaybackEngine::Failed(const QString& path) {
-    m_error = m_graph->Error();
-    qCInfo(lcPlayback, "cannot play %s: %s", qUtf8Printable(path), qUtf8Printable(m_error));
+Failure PlaybackEngine::Failed(const QString& path) {
+    const Failure failure{m_graph->Error()};
+    qCInfo(lcPlayback, "cannot play %s: %s", qUtf8Printable(path), qUtf8Printable(failure.reason));
     m_graph.reset();
     emit pictureChanged();
+    return failure;
 }
 
 bool PlaybackEngine::Play() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Result.h"
 #include "playback/AudioOutput.h"
 #include "playback/FilterCheck.h"
 #include "playback/PlaybackGraph.h"
@@ -26,17 +27,14 @@ public:
     int CheckFilters(const PlaybackPieces& pieces = ProbePlaybackPieces());
 
     // For the window: opens `path` without holding the window's thread longer than a moment.
-    // False when it cannot be opened (LastError() says why). True when opened, and also while
-    // the file is still being opened (Opening()); opened() follows then.
+    // A failure when it cannot be opened. Done when opened, and also while the file is still
+    // being opened (Opening()); opened() follows then, and a failure then is logged.
     // `mp4Reference` as MediaFile::Open takes it.
-    bool BeginOpen(const QString& path, const QString& mp4Reference = {});
+    Result<void> BeginOpen(const QString& path, const QString& mp4Reference = {});
     bool Opening() const { return m_graph && m_graph->Building(); }
     // For callers without a window: opens and waits until the file has answered and its first
     // picture is shown.
-    bool Open(const QString& path, const QString& mp4Reference = {});
-    // Why the last open failed, for the log and the command line; the window says
-    // StringId::CantPlayFile.
-    const QString& LastError() const { return m_error; }
+    Result<void> Open(const QString& path, const QString& mp4Reference = {});
     bool Play();
     bool Pause();
     // Stops a running or paused recording and rewinds it to its start.
@@ -82,13 +80,14 @@ signals:
 
 private:
     void ReplaceGraph();
-    void Failed(const QString& path);
+    // Lets go of the graph that could not open `path`, saying why in the log.
+    Failure Failed(const QString& path);
 
     AudioOutputFactory m_audio;
     bool m_attached = false;
     QSize m_clientSize;
     std::unique_ptr<PlaybackGraph> m_graph;
     quint32 m_volume = 0xFFFFFFFF;
-    QString m_error;
-    int m_openCount = 0; // tells the answer of the current open from those of earlier ones
+    int m_openCount = 0;   // tells the answer of the current open from those of earlier ones
+    Failure m_lateFailure; // of an open that failed after BeginOpen returned, for Open's wait
 };

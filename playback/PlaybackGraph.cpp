@@ -44,10 +44,13 @@ PlaybackResult PlaybackGraph::Build(const QString& path, const QString& mp4Refer
 }
 
 PlaybackResult PlaybackGraph::FinishBuild() {
-    std::unique_ptr<MediaFile> file = m_opener->Take(m_error);
+    Result<std::unique_ptr<MediaFile>> opened = m_opener->Take();
     m_opener.reset();
-    if (!file)
+    if (!opened) {
+        m_error = opened.Reason();
         return PlaybackResult::Failed;
+    }
+    std::unique_ptr<MediaFile> file = std::move(*opened);
     std::unique_ptr<AudioOutput> output = file->AudioStream() && m_audio ? m_audio() : nullptr;
     const QSize videoSize(file->Info().video.width, file->Info().video.height);
     m_pipeline = std::make_unique<PlaybackPipeline>(std::move(file), std::move(output),

@@ -33,7 +33,7 @@ int ExportPack(const QStringList& argsIn) {
     request.cardRoot = PathArgument(args[0]);
     const std::atomic<bool> cancel = false;
     int shown = -1;
-    const QString error = ExportIncident(
+    const Result<void> exported = ExportIncident(
         request,
         [&](double done) {
             // Whole percents on standard error, so that a script's output stays the pack's name.
@@ -44,8 +44,8 @@ int ExportPack(const QStringList& argsIn) {
         },
         cancel);
     std::fputc('\n', stderr);
-    if (!error.isEmpty()) {
-        PrintError(QStringLiteral("karvenna-cli: ") + error);
+    if (!exported) {
+        PrintError(QStringLiteral("karvenna-cli: ") + exported.Reason());
         return 1;
     }
     PrintLine(request.packFolder);

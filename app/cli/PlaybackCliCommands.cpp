@@ -21,9 +21,10 @@ constexpr int PositionPrintMs = 200;
 constexpr int SeekTimeoutMs = 10000;
 
 bool OpenOrSay(PlaybackEngine& player, const QString& path, const QString& mp4Reference = {}) {
-    if (player.Open(PathArgument(path), mp4Reference))
+    const Result<void> opened = player.Open(PathArgument(path), mp4Reference);
+    if (opened)
         return true;
-    PrintError(QStringLiteral("cannot play %1: %2").arg(path, player.LastError()));
+    PrintError(QStringLiteral("cannot play %1: %2").arg(path, opened.Reason()));
     return false;
 }
 
@@ -138,8 +139,8 @@ int Grab(const QStringList& argsIn) {
         PrintError(QStringLiteral("cannot grab %1: none could be decoded").arg(what));
         return 1;
     }
-    if (const QString failure = WriteImageFile(out, frame, "JPEG"); !failure.isEmpty()) {
-        PrintError(failure);
+    if (const Result<void> written = WriteImageFile(out, frame, "JPEG"); !written) {
+        PrintError(written.Reason());
         return 1;
     }
     return 0;

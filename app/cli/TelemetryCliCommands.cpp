@@ -82,13 +82,13 @@ int ExportTelemetry(const QStringList& argsIn) {
     }
     RecordingTelemetry telemetry;
     telemetry.Load(recording);
-    QString error;
+    Result<void> written;
     if (!gpx.isEmpty())
-        error = WriteGpxTrack(telemetry.Fixes(), QFileInfo(recording).completeBaseName(), gpx);
-    if (error.isEmpty() && !csv.isEmpty())
-        error = WriteGsensorCsv(telemetry.Samples(), csv);
-    if (!error.isEmpty()) {
-        PrintError(error);
+        written = WriteGpxTrack(telemetry.Fixes(), QFileInfo(recording).completeBaseName(), gpx);
+    if (written && !csv.isEmpty())
+        written = WriteGsensorCsv(telemetry.Samples(), csv);
+    if (!written) {
+        PrintError(written.Reason());
         return 1;
     }
     return 0;

@@ -55,8 +55,8 @@ int WriteGraph(const QStringList& argsIn) {
     telemetry.Load(recording);
     const QImage graph =
         GSensorGraph::Draw(SkinImage(BitmapId::GSensorGraph), telemetry.Samples(), durationMs);
-    if (const QString failure = WriteImageFile(out, graph, "PNG"); !failure.isEmpty()) {
-        PrintError(failure);
+    if (const Result<void> written = WriteImageFile(out, graph, "PNG"); !written) {
+        PrintError(written.Reason());
         return 1;
     }
     return 0;

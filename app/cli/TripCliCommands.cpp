@@ -142,8 +142,8 @@ int ExportTripTrack(const QString& root, const QString& trip, const QString& gpx
     }
     const QString name =
         QStringLiteral("Trip of %1").arg(scan->trips[index].start.toString(CameraTimeFormat));
-    if (const QString error = WriteGpxTrack(fixes, name, gpxPath); !error.isEmpty()) {
-        PrintError(error);
+    if (const Result<void> written = WriteGpxTrack(fixes, name, gpxPath); !written) {
+        PrintError(written.Reason());
         return 1;
     }
     return 0;

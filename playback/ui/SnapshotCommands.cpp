@@ -64,11 +64,11 @@ void SnapshotCommands::Save(const QImage& frame, const QString& chosenPath) {
         return;
     ChosenFolders::Remember(ChosenFolders::Dialog::Snapshot, SnapshotFolderOf(target));
     // Whole or not at all: a full disk leaves no half picture and keeps the one replaced.
-    const QString failure = WriteImageFile(target, frame, "JPEG");
-    if (failure.isEmpty())
+    const Result<void> written = WriteImageFile(target, frame, "JPEG");
+    if (written)
         return;
-    MessageBox::Tell(m_window,
-                     LoadLangString(StringId::SnapshotNotSaved) + u'\n' + target + u'\n' + failure);
+    MessageBox::Tell(m_window, LoadLangString(StringId::SnapshotNotSaved) + u'\n' + target + u'\n' +
+                                   written.Reason());
 }
 
 void SnapshotCommands::Rotate() {

@@ -131,9 +131,9 @@ TEST_F(IncidentSpanTest, ASpanWithoutRecordingsOrBackwardsSaysSo) {
     QTemporaryDir out;
     const std::atomic<bool> never = false;
     IncidentRequest request{Card(), At(-60), At(-1), out.filePath("pack")};
-    EXPECT_TRUE(ExportIncident(request, {}, never).contains("no recording"));
+    EXPECT_TRUE(ExportIncident(request, {}, never).Reason().contains("no recording"));
     request.from = request.to = At(5);
-    EXPECT_TRUE(ExportIncident(request, {}, never).contains("not after its start"));
+    EXPECT_TRUE(ExportIncident(request, {}, never).Reason().contains("not after its start"));
     EXPECT_FALSE(QFileInfo::exists(out.filePath("pack")));
 }
 

@@ -206,19 +206,19 @@ TEST(DamagedMedia, EveryRecordingOpensAndPlaysOrIsRefusedWithAReason) {
         const QString path =
             Write(QStringLiteral("damaged-%1.%2").arg(index++).arg(c.extension), c.bytes);
         auto player = SilentPlayer();
-        const bool opened = player->Open(path, c.reference);
+        const Result<void> opened = player->Open(path, c.reference);
         if (c.expect == Expect::Refused) {
             EXPECT_FALSE(opened);
         } else if (c.expect != Expect::Either) {
-            EXPECT_TRUE(opened) << player->LastError().toStdString();
+            EXPECT_TRUE(opened) << opened.Reason().toStdString();
         }
         if (opened) {
             CheckPlays(*player, c);
         } else {
             EXPECT_EQ(player->Graph(), nullptr);
-            EXPECT_FALSE(player->LastError().isEmpty());
-            EXPECT_TRUE(player->LastError().contains(QLatin1String(c.reason)))
-                << player->LastError().toStdString();
+            EXPECT_FALSE(opened.Reason().isEmpty());
+            EXPECT_TRUE(opened.Reason().contains(QLatin1String(c.reason)))
+                << opened.Reason().toStdString();
         }
     }
 }
@@ -231,11 +231,10 @@ TEST(DamagedMedia, AnMp4WithoutMoovTakesTheSetupOfTheNearestFinishedOneBesideIt)
     Write("unfinished/20261201_081641_EVT.MP4", WithoutMoov(Read(Clips().mp4)));
     {
         auto player = SilentPlayer();
-        EXPECT_FALSE(player->Open(cut));
-        EXPECT_TRUE(player->LastError().contains("did not finish"))
-            << player->LastError().toStdString();
-        EXPECT_TRUE(player->LastError().contains("no finished MP4"))
-            << player->LastError().toStdString();
+        const Result<void> opened = player->Open(cut);
+        EXPECT_FALSE(opened);
+        EXPECT_TRUE(opened.Reason().contains("did not finish")) << opened.Reason().toStdString();
+        EXPECT_TRUE(opened.Reason().contains("no finished MP4")) << opened.Reason().toStdString();
     }
     // Nearer in time: one that is no MP4 and one coded otherwise; farther, one of another day.
     CopyClip(Clips().avi, "unfinished/20261201_081700_NOR.MP4");
@@ -243,7 +242,8 @@ TEST(DamagedMedia, AnMp4WithoutMoovTakesTheSetupOfTheNearestFinishedOneBesideIt)
     CopyClip(Clips().oddLength, "unfinished/20261203_120000_NOR.MP4");
     CopyClip(Clips().mp4, "unfinished/20261201_081500_NOR.MP4");
     auto player = SilentPlayer();
-    ASSERT_TRUE(player->Open(cut)) << player->LastError().toStdString();
+    const Result<void> opened = player->Open(cut);
+    ASSERT_TRUE(opened) << opened.Reason().toStdString();
     ASSERT_TRUE(player->Info()->audio.has_value()) << "the sound is framed";
     EXPECT_TRUE(player->Info()->repairNote.contains("20261201_081500_NOR.MP4"))
         << player->Info()->repairNote.toStdString();

@@ -174,7 +174,7 @@ TEST(GraphState, TheDemuxerFollowsTheLastThreeCharactersOfTheName) {
     };
     auto player = DeviceLessPlayer();
     for (const Case& c : cases)
-        EXPECT_EQ(player->Open(CopyClip(c.source, c.name)), c.opens) << c.name;
+        EXPECT_EQ(bool(player->Open(CopyClip(c.source, c.name))), c.opens) << c.name;
 }
 
 } // namespace

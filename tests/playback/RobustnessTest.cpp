@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -95,7 +96,6 @@ TEST(Robustness, AFileThatDoesNotAnswerNeverHoldsTheCaller) {
     held.reset();
     ASSERT_TRUE(opened.wait(10000));
     EXPECT_EQ(opened.takeFirst().at(0).toBool(), false);
-    EXPECT_FALSE(player->LastError().isEmpty());
     EXPECT_EQ(player->Graph(), nullptr);
 
     // Given up while it hangs: the player is free at once, and the late answer goes nowhere.
@@ -106,6 +106,13 @@ TEST(Robustness, AFileThatDoesNotAnswerNeverHoldsTheCaller) {
     QTest::qWait(50);
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(player->Graph()->State(), PlaybackGraph::Stopped);
+
+    // Waited for, an open that fails late says why all the same.
+    held.emplace("/slow.AVI");
+    QTimer::singleShot(0, [&] { held.reset(); });
+    const Result<void> late = player->Open(slow);
+    EXPECT_FALSE(late);
+    EXPECT_FALSE(late.Reason().isEmpty());
 }
 
 TEST(Robustness, CloseAtAnyMomentOfPlayback) {
