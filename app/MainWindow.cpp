@@ -74,10 +74,9 @@ MainWindow::MainWindow(const QString& cardRoot, const DriveProvider* drives,
     m_fullScreen = new FullScreenMode(
         *this, m_controls, *m_videoWindow, *m_fileList, *m_panels,
         [this](int layout) { ApplyLayout(layout); }, [this] { return ShowsVideo(); });
-    m_incident =
-        new IncidentCommands(this, *m_library, *m_fileList, *m_playback, m_player, *m_events,
-                             {m_controls.Slider(ControlId::PositionSlider),
-                              m_panels->ControlBar().Slider(ControlBarId::Position)});
+    m_incident = new IncidentCommands(this, *m_library, *m_playback, *m_events,
+                                      {m_controls.Slider(ControlId::PositionSlider),
+                                       m_panels->ControlBar().Slider(ControlBarId::Position)});
     ConnectCommands();
     qApp->installEventFilter(this);
     QMetaObject::invokeMethod(m_library, &CardLibrary::ScanDrives, Qt::QueuedConnection);
@@ -165,10 +164,11 @@ void MainWindow::CreateSkin() {
         this, [this](int layout) { ApplyLayout(layout); }, m_connected,
         [this] { return DisplayMode(); });
     m_playback->StopPlayback();
-    m_snapshots = new SnapshotCommands(m_player, *m_videoWindow, *m_playback, *m_library, this);
+    m_snapshots = new SnapshotCommands(
+        m_player, *m_videoWindow, *m_playback,
+        [this] { return !m_library->LibraryRoot().isEmpty(); }, this);
     m_saveDelete = new SaveDeleteCommands(*m_fileList, *m_library, this);
-    m_events =
-        new TripEventCommands(this, *m_fileList, m_telemetry->Graph(), *m_playback, m_player);
+    m_events = new TripEventCommands(this, *m_fileList, m_telemetry->Graph(), *m_playback);
 }
 
 void MainWindow::ApplyLayout(int layout) {
@@ -308,8 +308,7 @@ void MainWindow::ConnectCommands() {
                        ControlId::BrightnessSlider})
         connect(m_controls.Slider(slider), &SkinSlider::hScroll, m_playback,
                 &PlaybackCommands::OnSliderScroll);
-    connect(m_fileList, &FileListView::rowDoubleClicked, m_playback,
-            &PlaybackCommands::OnRowDoubleClicked);
+    connect(m_fileList, &FileListView::rowDoubleClicked, m_playback, &PlaybackCommands::PlayRow);
     m_panels->Connect(m_controls, *m_playback, [this](int id) { OnCommand(id); });
     connect(m_panels->TitleBar().Button(TitleBarId::TelemetryOverlay), &SkinButton::command, this,
             &MainWindow::ToggleTelemetryOverlay);

@@ -10,7 +10,6 @@ class CardScanner;
 class FileListView;
 class GSensorGraphView;
 class PlaybackCommands;
-class PlaybackEngine;
 class SkinLabel;
 class QWidget;
 
@@ -29,7 +28,7 @@ public:
     enum class Sensitivity { More, Usual, Fewer };
 
     TripEventCommands(QWidget* window, FileListView& list, GSensorGraphView& graph,
-                      PlaybackCommands& playback, PlaybackEngine& player);
+                      PlaybackCommands& playback);
 
     Sensitivity CurrentSensitivity() const { return m_sensitivity; }
     // The event rules of that sensitivity, which the card is scanned under.
@@ -82,7 +81,6 @@ private:
     FileListView& m_list;
     GSensorGraphView& m_graph;
     PlaybackCommands& m_playback;
-    PlaybackEngine& m_player;
     CardScanner* m_scanner;
     SkinLabel* m_status;
     CardScan m_scan;

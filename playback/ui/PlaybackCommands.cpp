@@ -1,7 +1,7 @@
 #include "playback/ui/PlaybackCommands.h"
 
-#include "library/RecordingEntry.h"
-#include "library/ui/FileListView.h"
+#include "container/RecordingStartTime.h"
+#include "library/RecordingList.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/PlaybackRules.h"
 #include "playback/VolumeWord.h"
@@ -26,7 +26,7 @@ bool IsScrollCode(int code) {
 } // namespace
 
 PlaybackCommands::PlaybackCommands(PlaybackEngine& player, PlaybackControls controls,
-                                   FileListView& list, QWidget* window,
+                                   RecordingList& list, QWidget* window,
                                    std::function<bool()> decoderCheck,
                                    std::function<bool()> fileNameShown,
                                    std::function<bool()> listGone)
@@ -137,7 +137,7 @@ void PlaybackCommands::PlayPause() {
             return;
         if (row != m_currentIndex) {
             m_currentIndex = row;
-            const QString path = m_list.ItemText(row, ColumnPath);
+            const QString path = PathOfRow(row);
             if (path.isEmpty() || !OpenRecording(path))
                 return;
         }
@@ -231,8 +231,25 @@ void PlaybackCommands::Previous() {
     OpenRow(row);
 }
 
+QString PlaybackCommands::PathOfRow(int row) const {
+    const RecordingEntry* entry = m_list.Row(row);
+    return entry ? entry->path : QString();
+}
+
+const RecordingEntry* PlaybackCommands::PlayingRecording() const {
+    return m_player.HasMedia() ? m_list.Row(m_currentIndex) : nullptr;
+}
+
+std::optional<QDateTime> PlaybackCommands::PlayingCameraTime() const {
+    const RecordingEntry* playing = PlayingRecording();
+    const QDateTime start = playing ? RecordingStartTime(playing->name) : QDateTime();
+    if (!start.isValid())
+        return std::nullopt;
+    return start.addMSecs(m_player.PositionMs());
+}
+
 void PlaybackCommands::OpenRow(int row) {
-    const QString path = m_list.ItemText(row, ColumnPath);
+    const QString path = PathOfRow(row);
     if (path.isEmpty())
         return;
     m_list.ShowRow(row);
@@ -240,8 +257,8 @@ void PlaybackCommands::OpenRow(int row) {
         PlayPause();
 }
 
-void PlaybackCommands::OnRowDoubleClicked(int row) {
-    const QString path = m_list.ItemText(row, ColumnPath);
+void PlaybackCommands::PlayRow(int row) {
+    const QString path = PathOfRow(row);
     if (path.isEmpty())
         return;
     m_currentIndex = row;

@@ -2,8 +2,6 @@
 
 #include "common/ChosenFolders.h"
 #include "common/NativePath.h"
-#include "library/ui/CardLibrary.h"
-#include "library/ui/ReplaceQuestion.h"
 #include "playback/ImageFile.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/SnapshotName.h"
@@ -12,21 +10,21 @@
 #include "resources/LocalizedStrings.h"
 #include "resources/StringIds.h"
 #include "skin/MessageBox.h"
+#include "skin/ReplaceQuestion.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 
 SnapshotCommands::SnapshotCommands(PlaybackEngine& player, VideoWindow& video,
-                                   const PlaybackCommands& playback, const CardLibrary& library,
-                                   QWidget* window)
-    : QObject(window), m_player(player), m_video(video), m_playback(playback), m_library(library),
-      m_window(window) {}
+                                   const PlaybackCommands& playback,
+                                   std::function<bool()> libraryOpen, QWidget* window)
+    : QObject(window), m_player(player), m_video(video), m_playback(playback),
+      m_libraryOpen(std::move(libraryOpen)), m_window(window) {}
 
 void SnapshotCommands::Capture() {
     const int state = m_player.State();
-    if (m_library.LibraryRoot().isEmpty() ||
-        (state != PlaybackGraph::Running && state != PlaybackGraph::Paused))
+    if (!m_libraryOpen() || (state != PlaybackGraph::Running && state != PlaybackGraph::Paused))
         return;
     const bool wasRunning = state == PlaybackGraph::Running;
     QImage frame;
@@ -72,7 +70,7 @@ void SnapshotCommands::Save(const QImage& frame, const QString& chosenPath) {
 }
 
 void SnapshotCommands::Rotate() {
-    if (m_library.LibraryRoot().isEmpty())
+    if (!m_libraryOpen())
         return;
     PlaybackGraph* graph = m_player.Graph();
     if (!graph)

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "library/RecordingSave.h"
+#include "common/ClashAnswer.h"
+
+#include <QString>
 
 class QWidget;
 

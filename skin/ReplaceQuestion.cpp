@@ -1,4 +1,4 @@
-#include "library/ui/ReplaceQuestion.h"
+#include "skin/ReplaceQuestion.h"
 
 #include "resources/LocalizedStrings.h"
 #include "resources/StringIds.h"
