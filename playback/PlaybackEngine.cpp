@@ -35,7 +35,7 @@ void PlaybackEngine::ReplaceGraph() {
     connect(m_graph.get(), &PlaybackGraph::pictureChanged, this, &PlaybackEngine::pictureChanged);
 }
 
-int PlaybackEngine::CheckFilters(const PlaybackPieces& pieces) {
+FilterCheck PlaybackEngine::CheckFilters(const PlaybackPieces& pieces) {
     ReplaceGraph();
     return CheckPlaybackPieces(pieces);
 }
@@ -104,7 +104,7 @@ void PlaybackEngine::Stop() {
 bool PlaybackEngine::SetRate(float rate) {
     if (!m_graph)
         return false;
-    const bool wasRunning = m_graph->State() == PlaybackGraph::Running;
+    const bool wasRunning = m_graph->State() == GraphState::Running;
     m_graph->Pause();
     m_graph->SetRate(rate);
     if (wasRunning)
@@ -113,7 +113,7 @@ bool PlaybackEngine::SetRate(float rate) {
 }
 
 bool PlaybackEngine::SeekMs(int ms) {
-    if (!m_graph || m_graph->State() == PlaybackGraph::Empty)
+    if (!m_graph || m_graph->State() == GraphState::Empty)
         return true;
     return Succeeded(m_graph->SetCurrentPosition(qint64(ms) * MediaTime::UnitsPerMs));
 }
@@ -162,15 +162,19 @@ void PlaybackEngine::Close() {
     emit pictureChanged();
 }
 
-int PlaybackEngine::State() const {
-    return m_graph ? m_graph->State() : PlaybackGraph::Empty;
+GraphState PlaybackEngine::State() const {
+    return m_graph ? m_graph->State() : GraphState::Empty;
 }
 
 void PlaybackEngine::SetBrightness(int brightness) {
     if (!m_graph)
         return;
-    m_graph->SetDecoderParam(PlaybackGraph::ParamBrightnessOn, 1);
-    m_graph->SetDecoderParam(PlaybackGraph::ParamBrightness, brightness);
+    m_graph->SetBrightness(brightness);
+}
+
+void PlaybackEngine::SetTurned(bool turned) {
+    if (m_graph)
+        m_graph->SetTurned(turned);
 }
 
 void PlaybackEngine::SetVolume(quint32 volume) {

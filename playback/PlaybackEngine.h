@@ -21,10 +21,9 @@ public:
     // made without one (command line, benchmarks); empty: the video's own size.
     void Attach(QSize clientSize);
 
-    // Discards the current graph for a fresh empty one and probes what playback needs:
-    // 1 all present, -2 no H.264 decoder, -3 no MP4 demuxer, -4 no brightness control.
+    // Discards the current graph for a fresh empty one and probes what playback needs.
     // `pieces`: what the installation has, as ProbePlaybackPieces finds it.
-    int CheckFilters(const PlaybackPieces& pieces = ProbePlaybackPieces());
+    FilterCheck CheckFilters(const PlaybackPieces& pieces = ProbePlaybackPieces());
 
     // For the window: opens `path` without holding the window's thread longer than a moment.
     // A failure when it cannot be opened. Done when opened, and also while the file is still
@@ -53,12 +52,14 @@ public:
     void Close();
 
     // The graph's state code; Empty without a graph.
-    int State() const;
+    GraphState State() const;
     bool HasMedia() const { return m_graph && m_graph->HasMedia(); }
     const MediaInfo* Info() const { return m_graph ? m_graph->Info() : nullptr; }
 
     // -150 to 150; 0 shows the picture as recorded.
     void SetBrightness(int brightness);
+    // Shows the picture turned by 180 degrees, or back; a new recording starts unturned.
+    void SetTurned(bool turned);
 
     // The program's sound volume, kept across recordings: the low word is the left channel,
     // the high word the right, each 0 (silent) to 0xFFFF (full).

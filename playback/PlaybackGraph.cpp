@@ -63,7 +63,7 @@ PlaybackResult PlaybackGraph::FinishBuild() {
         return PlaybackResult::Failed;
     }
     m_durationCache = 0;
-    m_state = Stopped;
+    m_state = GraphState::Stopped;
     Present();
     qint64 duration;
     Duration(duration);
@@ -75,7 +75,7 @@ float PlaybackGraph::PlayedRate(float rate) {
 }
 
 PlaybackResult PlaybackGraph::Run() {
-    if (m_state != Paused && m_state != Stopped)
+    if (m_state != GraphState::Paused && m_state != GraphState::Stopped)
         return PlaybackResult::WrongState;
     qint64 position, duration;
     // A finished recording starts again.
@@ -85,7 +85,7 @@ PlaybackResult PlaybackGraph::Run() {
     m_rate = PlayedRate(m_rate);
     m_pipeline->SetRate(m_rate);
     m_pipeline->SetPlaying(true);
-    m_state = Running;
+    m_state = GraphState::Running;
     Present();
     return PlaybackResult::Done;
 }
@@ -94,7 +94,7 @@ PlaybackResult PlaybackGraph::Pause() {
     if (!m_pipeline)
         return PlaybackResult::WrongState;
     m_pipeline->SetPlaying(false);
-    m_state = Paused;
+    m_state = GraphState::Paused;
     Present();
     return PlaybackResult::Done;
 }
@@ -103,7 +103,7 @@ PlaybackResult PlaybackGraph::Stop() {
     if (!HasMedia())
         return PlaybackResult::WrongState;
     m_pipeline->SetPlaying(false);
-    m_state = Stopped;
+    m_state = GraphState::Stopped;
     return PlaybackResult::Done;
 }
 
@@ -138,7 +138,7 @@ PlaybackResult PlaybackGraph::SetCurrentPosition(qint64 position) {
 PlaybackResult PlaybackGraph::StepFrame(int direction) {
     if (!m_pipeline)
         return PlaybackResult::NoMedia;
-    if (m_state != Paused || FramePending() || !m_shown.source)
+    if (m_state != GraphState::Paused || FramePending() || !m_shown.source)
         return PlaybackResult::WrongState;
     if (direction != 1 && direction != -1)
         return PlaybackResult::Failed;
@@ -177,29 +177,21 @@ void PlaybackGraph::RepaintInto(QPainter& painter, const QRect& target) const {
         painter.drawImage(target, m_shown.picture);
 }
 
-PlaybackResult PlaybackGraph::SetDecoderParam(int id, int value) {
+PlaybackResult PlaybackGraph::SetBrightness(int brightness) {
+    PictureLook look = m_look;
+    look.brightness = std::clamp(brightness, -MaxBrightness, MaxBrightness);
+    return SetLook(look);
+}
+
+PlaybackResult PlaybackGraph::SetTurned(bool turned) {
+    PictureLook look = m_look;
+    look.turned = turned;
+    return SetLook(look);
+}
+
+PlaybackResult PlaybackGraph::SetLook(const PictureLook& look) {
     if (!m_pipeline)
         return PlaybackResult::NoMedia;
-    switch (id) {
-    case ParamBrightnessOn:
-        m_brightnessOn = value;
-        break;
-    case ParamBrightness:
-        m_brightness = value;
-        break;
-    case ParamTurnOn:
-        m_turnOn = value;
-        break;
-    case ParamTurned:
-        m_turned = value;
-        break;
-    default:
-        return PlaybackResult::Done;
-    }
-    PictureLook look;
-    look.brightness =
-        m_brightnessOn == 1 ? std::clamp(m_brightness, -MaxBrightness, MaxBrightness) : 0;
-    look.turned = m_turnOn == 1 && m_turned != 0;
     if (look != m_look) {
         m_look = look;
         ApplyTarget();

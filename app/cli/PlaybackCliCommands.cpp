@@ -41,7 +41,7 @@ int Probe(const QStringList& argsIn) {
     ExpectPositional(args, 1);
     PlaybackEngine player(nullptr);
     player.Attach(VideoAreaSize);
-    const int check = player.CheckFilters();
+    const FilterCheck check = player.CheckFilters();
     if (!OpenOrSay(player, args[0]))
         return 1;
     const MediaInfo& info = *player.Info();
@@ -57,7 +57,7 @@ int Probe(const QStringList& argsIn) {
     // A length the file does not tell is null, not 0.
     const qint64 duration = player.DurationMs();
     const QJsonObject probe{{"duration_ms", duration > 0 ? QJsonValue(duration) : QJsonValue()},
-                            {"check", check},
+                            {"check", int(check)},
                             {"video", video},
                             {"audio", audio}};
     PrintLine(QString::fromUtf8(QJsonDocument(probe).toJson(QJsonDocument::Compact)));

@@ -23,10 +23,10 @@ SnapshotCommands::SnapshotCommands(PlaybackEngine& player, VideoWindow& video,
       m_libraryOpen(std::move(libraryOpen)), m_window(window) {}
 
 void SnapshotCommands::Capture() {
-    const int state = m_player.State();
-    if (!m_libraryOpen() || (state != PlaybackGraph::Running && state != PlaybackGraph::Paused))
+    const GraphState state = m_player.State();
+    if (!m_libraryOpen() || (state != GraphState::Running && state != GraphState::Paused))
         return;
-    const bool wasRunning = state == PlaybackGraph::Running;
+    const bool wasRunning = state == GraphState::Running;
     QImage frame;
     if (!m_player.GrabFrame(frame))
         return;
@@ -72,13 +72,11 @@ void SnapshotCommands::Save(const QImage& frame, const QString& chosenPath) {
 void SnapshotCommands::Rotate() {
     if (!m_libraryOpen())
         return;
-    PlaybackGraph* graph = m_player.Graph();
-    if (!graph)
+    if (!m_player.Graph())
         return;
-    if (graph->HasMedia()) {
+    if (m_player.HasMedia()) {
         m_turned = !m_turned;
-        graph->SetDecoderParam(PlaybackGraph::ParamTurnOn, 1);
-        graph->SetDecoderParam(PlaybackGraph::ParamTurned, m_turned ? 1 : 0);
+        m_player.SetTurned(m_turned);
         m_video.Repaint();
     }
     m_video.Repaint();

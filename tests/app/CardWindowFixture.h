@@ -91,7 +91,7 @@ protected:
         return FindControl<T>(window.get(), id);
     }
     FileListView* List() const { return Control<FileListView>(ControlId::FileList); }
-    int State() const { return window->Player().State(); }
+    GraphState State() const { return window->Player().State(); }
     void Click(int id) const { QTest::mouseClick(Control(id), Qt::LeftButton); }
     void Mark(const QList<int>& rows) const {
         for (int row : rows)

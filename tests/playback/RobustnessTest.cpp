@@ -91,7 +91,7 @@ TEST(Robustness, AFileThatDoesNotAnswerNeverHoldsTheCaller) {
     std::optional<HeldRead> held(std::in_place, "/slow.AVI");
     ASSERT_TRUE(player->BeginOpen(slow));
     EXPECT_TRUE(player->Opening());
-    EXPECT_EQ(player->State(), PlaybackGraph::Empty);
+    EXPECT_EQ(player->State(), GraphState::Empty);
     QSignalSpy opened(player.get(), &PlaybackEngine::opened);
     held.reset();
     ASSERT_TRUE(opened.wait(10000));
@@ -105,7 +105,7 @@ TEST(Robustness, AFileThatDoesNotAnswerNeverHoldsTheCaller) {
     held.reset();
     QTest::qWait(50);
     EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(player->Graph()->State(), PlaybackGraph::Stopped);
+    EXPECT_EQ(player->Graph()->State(), GraphState::Stopped);
 
     // Waited for, an open that fails late says why all the same.
     held.emplace("/slow.AVI");
@@ -134,10 +134,9 @@ TEST(Robustness, OpeningAgainReplacesTheGraphAndResetsIt) {
     ASSERT_TRUE(player->Open(Clips().avi));
     player->SetRate(2.0f);
     ASSERT_TRUE(player->Play());
-    player->Graph()->SetDecoderParam(PlaybackGraph::ParamTurnOn, 1);
-    player->Graph()->SetDecoderParam(PlaybackGraph::ParamTurned, 1);
+    player->SetTurned(true);
     ASSERT_TRUE(player->Open(Clips().mp4));
-    EXPECT_EQ(player->Graph()->State(), PlaybackGraph::Stopped);
+    EXPECT_EQ(player->Graph()->State(), GraphState::Stopped);
     EXPECT_EQ(player->Graph()->Rate(), 1.0f);
     EXPECT_EQ(ShownFrame(*player), 0) << "shown normal again";
 }
