@@ -43,6 +43,8 @@ constexpr int IncidentPack = 1103;
 constexpr int Maximize = 1104;
 // The playback rate, "1.5×", beside its slider.
 constexpr int Rate = 1110;
+// The count of the card's events, over the list's right end.
+constexpr int EventStatus = 1151;
 constexpr int VideoWindow = 0xFFFF;
 } // namespace ControlId
 

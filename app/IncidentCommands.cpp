@@ -2,13 +2,12 @@
 
 #include "app/TripEventCommands.h"
 #include "common/ChosenFolders.h"
+#include "container/RecordingStartTime.h"
 #include "incident/IncidentExport.h"
 #include "incident/PackHashes.h"
 #include "incident/SpanRecordings.h"
 #include "library/ui/CardLibrary.h"
-#include "library/ui/FileListView.h"
 #include "library/ui/FileManager.h"
-#include "playback/PlaybackEngine.h"
 #include "playback/ui/PlaybackCommands.h"
 #include "resources/LocalizedStrings.h"
 #include "resources/StringIds.h"
@@ -25,33 +24,27 @@
 #include <cstdlib>
 #include <thread>
 
-IncidentCommands::IncidentCommands(QWidget* window, const CardLibrary& library, FileListView& list,
-                                   PlaybackCommands& playback, PlaybackEngine& player,
-                                   const TripEventCommands& events,
+IncidentCommands::IncidentCommands(QWidget* window, const CardLibrary& library,
+                                   PlaybackCommands& playback, const TripEventCommands& events,
                                    QList<SkinSlider*> positionSliders)
-    : QObject(window), m_window(window), m_library(library), m_list(list), m_playback(playback),
-      m_player(player), m_events(events), m_sliders(std::move(positionSliders)) {}
+    : QObject(window), m_window(window), m_library(library), m_playback(playback), m_events(events),
+      m_sliders(std::move(positionSliders)) {}
 
 std::optional<QDateTime> IncidentCommands::PlayingStart() const {
-    const RecordingEntry* playing =
-        m_player.HasMedia() ? m_list.Row(m_playback.CurrentIndex()) : nullptr;
-    return playing ? RecordingStart(playing->name) : std::nullopt;
-}
-
-std::optional<QDateTime> IncidentCommands::Now() const {
-    const std::optional<QDateTime> start = PlayingStart();
-    return start ? std::optional(start->addMSecs(m_player.PositionMs())) : std::nullopt;
+    const RecordingEntry* playing = m_playback.PlayingRecording();
+    const QDateTime start = playing ? RecordingStartTime(playing->name) : QDateTime();
+    return start.isValid() ? std::optional(start) : std::nullopt;
 }
 
 void IncidentCommands::MarkStart() {
-    if (const std::optional<QDateTime> now = Now()) {
+    if (const std::optional<QDateTime> now = m_playback.PlayingCameraTime()) {
         m_start = now;
         ShowSpan();
     }
 }
 
 void IncidentCommands::MarkEnd() {
-    if (const std::optional<QDateTime> now = Now()) {
+    if (const std::optional<QDateTime> now = m_playback.PlayingCameraTime()) {
         m_end = now;
         ShowSpan();
     }
@@ -60,22 +53,21 @@ void IncidentCommands::MarkEnd() {
 std::optional<std::pair<QDateTime, QDateTime>> IncidentCommands::PackSpan() const {
     if (m_start && m_end && *m_start != *m_end)
         return std::minmax(*m_start, *m_end);
-    const RecordingEntry* playing =
-        m_player.HasMedia() ? m_list.Row(m_playback.CurrentIndex()) : nullptr;
+    const RecordingEntry* playing = m_playback.PlayingRecording();
     const std::optional<QDateTime> start = PlayingStart();
-    if (!playing || !start)
+    const std::optional<QDateTime> now = m_playback.PlayingCameraTime();
+    if (!playing || !start || !now)
         return std::nullopt;
-    const qint64 position = m_player.PositionMs();
-    std::optional<qint64> nearest;
+    std::optional<QDateTime> nearest;
     for (const RecordingSummary& recording : m_events.Scan().recordings)
         if (recording.name == playing->name)
             for (const DrivingEvent& event : recording.events)
-                if (!nearest || std::abs(event.atMs - position) < std::abs(*nearest - position))
-                    nearest = event.atMs;
+                if (const QDateTime at = start->addMSecs(event.atMs);
+                    !nearest || std::abs(at.msecsTo(*now)) < std::abs(nearest->msecsTo(*now)))
+                    nearest = at;
     if (!nearest)
         return std::nullopt;
-    const QDateTime at = start->addMSecs(*nearest);
-    return std::pair(at.addMSecs(-EventMarginMs), at.addMSecs(EventMarginMs));
+    return std::pair(nearest->addMSecs(-EventMarginMs), nearest->addMSecs(EventMarginMs));
 }
 
 void IncidentCommands::ShowSpan() {
@@ -137,6 +129,7 @@ bool IncidentCommands::ExportPackTo(const QString& packFolder) {
     }
     IncidentRequest request{m_library.LibraryRoot(), span->first, span->second, packFolder};
     request.folderMode = m_library.FolderMode();
+    request.scanRules = m_events.Rules();
     QProgressDialog progress(LoadLangString(StringId::WritingIncidentPack),
                              LoadLangString(StringId::Cancel), 0, 1000, m_window);
     progress.setWindowModality(Qt::WindowModal);
@@ -145,9 +138,9 @@ bool IncidentCommands::ExportPackTo(const QString& packFolder) {
     std::atomic<bool> cancel = false;
     connect(&progress, &QProgressDialog::canceled, this, [&cancel] { cancel = true; });
     QEventLoop waiting;
-    QString error;
+    Result<void> exported;
     std::thread worker([&] {
-        error = ExportIncident(
+        exported = ExportIncident(
             request,
             [&](double done) {
                 QMetaObject::invokeMethod(
@@ -161,10 +154,11 @@ bool IncidentCommands::ExportPackTo(const QString& packFolder) {
     // Reports the worker posted after the quit must not reach the dialog once it is gone.
     QCoreApplication::removePostedEvents(&progress);
     progress.reset();
-    if (error == CancelledText)
+    if (exported.Cancelled())
         return false;
-    if (!error.isEmpty()) {
-        MessageBox::Tell(m_window, LoadLangString(StringId::IncidentPackFailed).arg(error));
+    if (!exported) {
+        MessageBox::Tell(m_window,
+                         LoadLangString(StringId::IncidentPackFailed).arg(exported.Reason()));
         return false;
     }
     const QString fingerprint = LoadLangString(StringId::PackFingerprint)

@@ -6,9 +6,7 @@
 #include <optional>
 
 class CardLibrary;
-class FileListView;
 class PlaybackCommands;
-class PlaybackEngine;
 class SkinSlider;
 class TripEventCommands;
 class QWidget;
@@ -23,8 +21,7 @@ public:
     // Without marks, a pack takes this much before and after the playing recording's event.
     static constexpr qint64 EventMarginMs = 10'000;
 
-    IncidentCommands(QWidget* window, const CardLibrary& library, FileListView& list,
-                     PlaybackCommands& playback, PlaybackEngine& player,
+    IncidentCommands(QWidget* window, const CardLibrary& library, PlaybackCommands& playback,
                      const TripEventCommands& events, QList<SkinSlider*> positionSliders);
 
     // The playing picture's camera time becomes the span's start or end.
@@ -48,15 +45,11 @@ public:
     void ShowSpan();
 
 private:
-    // The camera time of the playing picture; nothing while no recording plays.
-    std::optional<QDateTime> Now() const;
     std::optional<QDateTime> PlayingStart() const;
 
     QWidget* m_window;
     const CardLibrary& m_library;
-    FileListView& m_list;
     PlaybackCommands& m_playback;
-    PlaybackEngine& m_player;
     const TripEventCommands& m_events;
     QList<SkinSlider*> m_sliders;
     std::optional<QDateTime> m_start;

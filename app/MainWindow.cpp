@@ -21,6 +21,7 @@
 #include "library/ui/CardLibrary.h"
 #include "library/ui/FileListView.h"
 #include "library/ui/SaveDeleteCommands.h"
+#include "playback/PlaybackRules.h"
 #include "playback/ui/PlaybackCommands.h"
 #include "playback/ui/SnapshotCommands.h"
 #include "playback/ui/VideoWindow.h"
@@ -79,10 +80,9 @@ MainWindow::MainWindow(const QString& cardRoot, const DriveProvider* drives,
     m_fullScreen = new FullScreenMode(
         *this, m_controls, *m_videoWindow, *m_fileList, *m_panels,
         [this](int layout) { ApplyLayout(layout); }, [this] { return ShowsVideo(); });
-    m_incident =
-        new IncidentCommands(this, *m_library, *m_fileList, *m_playback, m_player, *m_events,
-                             {m_controls.Slider(ControlId::PositionSlider),
-                              m_panels->ControlBar().Slider(ControlBarId::Position)});
+    m_incident = new IncidentCommands(this, *m_library, *m_playback, *m_events,
+                                      {m_controls.Slider(ControlId::PositionSlider),
+                                       m_panels->ControlBar().Slider(ControlBarId::Position)});
     ConnectCommands();
     WindowPlacement::Restore(*this, MainWindowLayout::WindowedSize,
                              MainWindowLayout::TitleBand(size()).height());
@@ -179,10 +179,11 @@ void MainWindow::CreateSkin() {
         this, [this](int layout) { ApplyLayout(layout); }, m_connected,
         [this] { return DisplayMode(); });
     m_playback->StopPlayback();
-    m_snapshots = new SnapshotCommands(m_player, *m_videoWindow, *m_playback, *m_library, this);
+    m_snapshots = new SnapshotCommands(
+        m_player, *m_videoWindow, *m_playback,
+        [this] { return !m_library->LibraryRoot().isEmpty(); }, this);
     m_saveDelete = new SaveDeleteCommands(*m_fileList, *m_library, this);
-    m_events =
-        new TripEventCommands(this, *m_fileList, m_telemetry->Graph(), *m_playback, m_player);
+    m_events = new TripEventCommands(this, *m_fileList, m_telemetry->Graph(), *m_playback);
 }
 
 void MainWindow::ApplyLayout(int layout) {
@@ -343,8 +344,7 @@ void MainWindow::ConnectCommands() {
                        ControlId::BrightnessSlider})
         connect(m_controls.Slider(slider), &SkinSlider::hScroll, m_playback,
                 &PlaybackCommands::OnSliderScroll);
-    connect(m_fileList, &FileListView::rowDoubleClicked, m_playback,
-            &PlaybackCommands::OnRowDoubleClicked);
+    connect(m_fileList, &FileListView::rowDoubleClicked, m_playback, &PlaybackCommands::PlayRow);
     m_panels->Connect(m_controls, *m_playback, [this](int id) { OnCommand(id); });
     connect(m_panels->TitleBar().Button(TitleBarId::TelemetryOverlay), &SkinButton::command, this,
             &MainWindow::ToggleTelemetryOverlay);
@@ -439,7 +439,7 @@ void MainWindow::OnDriveRemoved(const QString& root) {
     if (!m_library->ForgetRemovedDrive(root))
         return;
     m_playback->StopPlayback();
-    m_controls.Slider(ControlId::SpeedSlider)->setValue(5);
+    m_controls.Slider(ControlId::SpeedSlider)->setValue(PlaybackRules::SpeedNormal);
     m_controls.Slider(ControlId::BrightnessSlider)->setValue(0);
     m_settings.Reset();
     // With the card gone there is nothing to watch full screen: back to the window, rather

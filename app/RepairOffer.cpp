@@ -1,7 +1,7 @@
 #include "app/RepairOffer.h"
 
-#include "library/UnfinishedRecording.h"
-#include "playback/RepairedMp4File.h"
+#include "container/RepairedMp4File.h"
+#include "container/UnfinishedRecording.h"
 #include "resources/LocalizedStrings.h"
 #include "resources/StringIds.h"
 #include "skin/MessageBox.h"
@@ -27,7 +27,7 @@ void OfferRepairedCopies(QWidget* window, const SaveReport& report) {
                             .arg(QFileInfo(source).fileName(), QFileInfo(copy).fileName())))
             continue;
         // The offer named the copy: a copy of an earlier save is replaced.
-        const RepairedCopy repaired = SaveRepairedMp4(source, copy, true);
+        const RepairedCopy repaired = SaveRepairedMp4(source, {}, copy, true);
         const QStringList saved =
             QStringList{LoadLangString(StringId::RepairedCopySaved).arg(copy), repaired.recovered} +
             repaired.telemetry;

@@ -1,9 +1,10 @@
 #include "app/TripEventCommands.h"
 
+#include "app/ControlIds.h"
+#include "app/MainWindowLayout.h"
 #include "common/ProgramSettings.h"
 #include "library/ui/CardScanner.h"
 #include "library/ui/FileListView.h"
-#include "playback/PlaybackEngine.h"
 #include "playback/ui/PlaybackCommands.h"
 #include "resources/LocalizedStrings.h"
 #include "resources/StringIds.h"
@@ -56,9 +57,10 @@ struct EventAt {
 } // namespace
 
 TripEventCommands::TripEventCommands(QWidget* window, FileListView& list, GSensorGraphView& graph,
-                                     PlaybackCommands& playback, PlaybackEngine& player)
-    : QObject(window), m_list(list), m_graph(graph), m_playback(playback), m_player(player),
-      m_scanner(new CardScanner(this)), m_status(new SkinLabel(window, StatusId, QRect())),
+                                     PlaybackCommands& playback)
+    : QObject(window), m_list(list), m_graph(graph), m_playback(playback),
+      m_scanner(new CardScanner(this)),
+      m_status(new SkinLabel(window, ControlId::EventStatus, QRect())),
       m_sensitivity(StoredSensitivity()) {
     m_status->SetFontHeight(11);
     m_status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -86,7 +88,11 @@ void TripEventCommands::Rescan() {
     m_pieces.clear();
     m_list.SetEventNames({});
     m_status->clear();
-    m_scanner->Start(m_scannedRoot, m_scannedFolderMode, RulesOf(m_sensitivity));
+    m_scanner->Start(m_scannedRoot, m_scannedFolderMode, Rules());
+}
+
+EventRules TripEventCommands::Rules() const {
+    return RulesOf(m_sensitivity);
 }
 
 void TripEventCommands::SetSensitivity(Sensitivity sensitivity) {
@@ -179,26 +185,24 @@ void TripEventCommands::StepEvent(int direction) {
     if (events.isEmpty())
         return;
 
-    const RecordingEntry* playing =
-        m_player.HasMedia() ? m_list.Row(m_playback.CurrentIndex()) : nullptr;
-    const auto current =
-        playing ? m_recordingByName.constFind(playing->name) : m_recordingByName.constEnd();
+    const RecordingEntry* playing = m_playback.PlayingRecording();
+    const std::optional<QDateTime> now = m_playback.PlayingCameraTime();
     const EventAt* chosen = nullptr;
-    if (current == m_recordingByName.constEnd()) {
+    if (!playing || !m_recordingByName.contains(playing->name) || !now) {
         chosen = direction > 0 ? &events.constFirst() : &events.constLast();
     } else {
-        const QDateTime now = m_scan.recordings[*current].start.addMSecs(m_player.PositionMs());
         // A step back from just after an event's start goes to the one before it, as the
         // previous-track keys of players do.
         constexpr qint64 BackSlackMs = 1500;
         if (direction > 0) {
             const auto next = std::find_if(events.cbegin(), events.cend(),
-                                           [&](const EventAt& e) { return e.time > now; });
+                                           [&](const EventAt& e) { return e.time > *now; });
             chosen = next == events.cend() ? nullptr : &*next;
         } else {
             const auto previous =
-                std::find_if(events.crbegin(), events.crend(),
-                             [&](const EventAt& e) { return e.time < now.addMSecs(-BackSlackMs); });
+                std::find_if(events.crbegin(), events.crend(), [&](const EventAt& e) {
+                    return e.time < now->addMSecs(-BackSlackMs);
+                });
             chosen = previous == events.crend() ? nullptr : &*previous;
         }
     }
@@ -208,22 +212,20 @@ void TripEventCommands::StepEvent(int direction) {
 
 void TripEventCommands::PlayAt(int recording, qint64 offsetMs) {
     const QString& name = m_scan.recordings[recording].name;
-    const RecordingEntry* playing =
-        m_player.HasMedia() ? m_list.Row(m_playback.CurrentIndex()) : nullptr;
+    const RecordingEntry* playing = m_playback.PlayingRecording();
     if (!playing || playing->name != name) {
         int row = 0;
         while (row < m_list.ItemCount() && m_list.Row(row)->name != name)
             ++row;
         if (row == m_list.ItemCount())
             return;
-        m_playback.OnRowDoubleClicked(row);
+        m_playback.PlayRow(row);
     }
     m_playback.SeekTo(offsetMs);
 }
 
 int TripEventCommands::PlayingTrip() const {
-    const RecordingEntry* playing =
-        m_player.HasMedia() ? m_list.Row(m_playback.CurrentIndex()) : nullptr;
+    const RecordingEntry* playing = m_playback.PlayingRecording();
     const auto found =
         playing ? m_recordingByName.constFind(playing->name) : m_recordingByName.constEnd();
     return found == m_recordingByName.constEnd() ? -1 : TripOf(m_scan.trips, *found);

@@ -10,7 +10,6 @@ class CardScanner;
 class FileListView;
 class GSensorGraphView;
 class PlaybackCommands;
-class PlaybackEngine;
 class SkinLabel;
 class QWidget;
 
@@ -23,21 +22,22 @@ class TripEventCommands : public QObject {
 public:
     // How much of the run-up an event is played with.
     static constexpr qint64 LeadInMs = 2000;
-    // The count of the card's events, over the list's right end; the window shows it with the list.
-    static constexpr int StatusId = 1151;
 
     // How strong a moment must be to count as an event. The status's menu chooses; the choice
     // is kept for the next start.
     enum class Sensitivity { More, Usual, Fewer };
 
     TripEventCommands(QWidget* window, FileListView& list, GSensorGraphView& graph,
-                      PlaybackCommands& playback, PlaybackEngine& player);
+                      PlaybackCommands& playback);
 
     Sensitivity CurrentSensitivity() const { return m_sensitivity; }
+    // The event rules of that sensitivity, which the card is scanned under.
+    EventRules Rules() const;
     // Keeps the choice and scans the card again with it.
     void SetSensitivity(Sensitivity sensitivity);
 
-    // The count of events; the window places it (MainWindowLayout::EventStatusRect).
+    // The count of the card's events (ControlId::EventStatus); the window places it
+    // (MainWindowLayout::EventStatusRect).
     SkinLabel* Status() const { return m_status; }
     const CardScan& Scan() const { return m_scan; }
 
@@ -82,7 +82,6 @@ private:
     FileListView& m_list;
     GSensorGraphView& m_graph;
     PlaybackCommands& m_playback;
-    PlaybackEngine& m_player;
     CardScanner* m_scanner;
     SkinLabel* m_status;
     CardScan m_scan;

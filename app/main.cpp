@@ -1,5 +1,5 @@
 #include "app/Application.h"
-#include "playback/LeaveProcess.h"
+#include "app/LeaveProcess.h"
 
 int main(int argc, char** argv) {
     LeaveProcess(Application().Run(argc, argv));

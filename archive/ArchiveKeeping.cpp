@@ -159,9 +159,11 @@ QStringList SetHold(Archive& archive, const QStringList& names, const QString& v
 
 QStringList HoldPackRecordings(Archive& archive, const QString& packFolder, QString& error) {
     const QString listPath = packFolder + u'/' + QLatin1String(HashListFileName);
-    const std::optional<QByteArray> list = ReadWholeFile(listPath, HashListLimit, error);
-    if (!list)
+    const Result<QByteArray> list = ReadWholeFile(listPath, HashListLimit);
+    if (!list) {
+        error = list.Reason();
         return {};
+    }
     const QString originals = QStringLiteral("originals/");
     QStringList names, hashes;
     for (QByteArray line : list->split('\n')) {

@@ -225,7 +225,7 @@ ReindexReport ReindexArchive(const QString& folderIn,
             report.error =
                 QStringLiteral("cannot give the new index its name %1").arg(DisplayName(index));
         else
-            report.error = SyncFolderOf(index);
+            report.error = SyncFolderOf(index).Reason();
     }
     RemoveDatabase(rebuilding);
     ::close(lock);

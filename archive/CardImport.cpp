@@ -10,6 +10,7 @@
 #include "archive/VerifiedCopy.h"
 #include "common/NativePath.h"
 #include "common/Sha256.h"
+#include "container/RecordingStartTime.h"
 #include "library/CardScan.h"
 #include "library/RecordingCatalogue.h"
 #include "telemetry/TelemetryFiles.h"

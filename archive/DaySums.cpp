@@ -23,9 +23,11 @@ std::optional<QHash<QString, QString>> ReadDaySums(const QString& dayFolder, QSt
     const QString path = ListPath(dayFolder);
     if (!NativePathExists(path))
         return sums;
-    const std::optional<QByteArray> list = ReadWholeFile(path, DaySumsLimit, error);
-    if (!list)
+    const Result<QByteArray> list = ReadWholeFile(path, DaySumsLimit);
+    if (!list) {
+        error = list.Reason();
         return std::nullopt;
+    }
     for (QByteArray line : list->split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
@@ -50,5 +52,5 @@ QString UpdateDaySums(const QString& dayFolder, const QHash<QString, QString>& s
     QByteArray list;
     for (const QString& name : names)
         list += HashListLine(sums.value(name).toLatin1(), NativePath(name));
-    return WriteWholeFile(ListPath(dayFolder), list);
+    return WriteWholeFile(ListPath(dayFolder), list).Reason();
 }

@@ -48,8 +48,7 @@ QList<TrackPoint> RecordingTrack(const QString& recordingPath) {
     const QString path = FindTelemetryFile(recordingPath, GpsEnding);
     if (path.isEmpty())
         return {};
-    QString error;
-    std::optional<QByteArray> bytes = ReadWholeFile(path, TelemetryFileLimit, error);
+    Result<QByteArray> bytes = ReadWholeFile(path, TelemetryFileLimit);
     if (!bytes)
         return {};
     QBuffer file(&*bytes);

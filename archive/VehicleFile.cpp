@@ -30,13 +30,15 @@ QString WriteVehicleFile(const QString& path, const VehicleRecord& record) {
     const QJsonObject object{{"name", record.name},
                              {"cards", cards},
                              {"holds", QJsonArray::fromStringList(record.holds)}};
-    return WriteWholeFile(path, QJsonDocument(object).toJson());
+    return WriteWholeFile(path, QJsonDocument(object).toJson()).Reason();
 }
 
 std::optional<VehicleRecord> ReadVehicleFile(const QString& path, QString& error) {
-    const std::optional<QByteArray> bytes = ReadWholeFile(path, VehicleFileLimit, error);
-    if (!bytes)
+    const Result<QByteArray> bytes = ReadWholeFile(path, VehicleFileLimit);
+    if (!bytes) {
+        error = bytes.Reason();
         return std::nullopt;
+    }
     QJsonParseError parse;
     const QJsonDocument document = QJsonDocument::fromJson(*bytes, &parse);
     const QJsonObject object = document.object();

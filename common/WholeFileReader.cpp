@@ -6,14 +6,11 @@
 #include <algorithm>
 #include <cerrno>
 
-std::optional<QByteArray> ReadWholeFile(const QString& path, qint64 limit, QString& error) {
-    if (path.isEmpty()) {
-        error = EmptyPathError;
-        return std::nullopt;
-    }
+Result<QByteArray> ReadWholeFile(const QString& path, qint64 limit) {
+    if (path.isEmpty())
+        return Failure{EmptyPathError};
     const auto fail = [&](const QString& reason) {
-        error = QStringLiteral("cannot read %1: %2").arg(DisplayName(path), reason);
-        return std::nullopt;
+        return Failure{QStringLiteral("cannot read %1: %2").arg(DisplayName(path), reason)};
     };
     QFile file;
     if (!OpenNativeForReading(file, path, QIODevice::Unbuffered))

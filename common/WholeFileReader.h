@@ -1,8 +1,9 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QByteArray>
 #include <QString>
-#include <optional>
 
 // Largest files of each kind the program reads whole, with room to spare: a settings file is a
 // few hundred lines; a day of telemetry at a fix a second and ten samples a second stays under
@@ -13,7 +14,7 @@ constexpr qint64 HashListLimit = 1 << 20;
 constexpr qint64 ScanCacheLimit = qint64(256) << 20;
 
 // The whole regular file at `path` (as PathFromNative gives it) when it holds at most `limit`
-// bytes; nullopt, with the reason in `error`, otherwise. A FIFO, a device, a socket or a folder
+// bytes. A FIFO, a device, a socket or a folder
 // is refused without being opened for long, so that a link to /dev/zero or a pipe nobody writes
 // cannot fill the memory or block the caller.
-std::optional<QByteArray> ReadWholeFile(const QString& path, qint64 limit, QString& error);
+Result<QByteArray> ReadWholeFile(const QString& path, qint64 limit);

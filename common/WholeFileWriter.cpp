@@ -181,19 +181,19 @@ void WholeFileWriter::Discard() {
     }
 }
 
-QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
+Result<void> WriteWholeFile(const QString& path, const QByteArray& bytes) {
     WholeFileWriter writer(path);
-    if (writer.Write(bytes))
-        writer.Commit();
-    return writer.Error();
+    if (writer.Write(bytes) && writer.Commit())
+        return {};
+    return Failure{writer.Error()};
 }
 
-QString SyncFolderOf(const QString& path) {
+Result<void> SyncFolderOf(const QString& path) {
     const int error = SyncNativeFolder(FolderOf(NativePath(path)));
     if (error == 0)
         return {};
-    return QString::fromUtf8(FolderSyncStep).arg(DisplayName(path)) + QStringLiteral(": ") +
-           QString::fromLocal8Bit(std::strerror(error));
+    return Failure{QString::fromUtf8(FolderSyncStep).arg(DisplayName(path)) + QStringLiteral(": ") +
+                   QString::fromLocal8Bit(std::strerror(error))};
 }
 
 bool IsUnfinishedFileName(const char* name) {

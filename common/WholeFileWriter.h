@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -56,12 +58,11 @@ private:
     QString m_error;
 };
 
-// Writes the bytes as the whole file at path. Empty on success, else what failed and why.
-QString WriteWholeFile(const QString& path, const QByteArray& bytes);
+// Writes the bytes as the whole file at path.
+Result<void> WriteWholeFile(const QString& path, const QByteArray& bytes);
 
-// Syncs the folder of the file at path, so that the names given in it are on the disk. Empty on
-// success, else what failed and why.
-QString SyncFolderOf(const QString& path);
+// Syncs the folder of the file at path, so that the names given in it are on the disk.
+Result<void> SyncFolderOf(const QString& path);
 
 // Removes the temporaries that killed writes left in the folder; those of writes still running
 // stay.

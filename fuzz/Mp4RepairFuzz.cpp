@@ -1,7 +1,7 @@
+#include "container/CutMp4.h"
+#include "container/Mp4Reference.h"
+#include "container/UnfinishedMp4.h"
 #include "fuzz/FuzzCheck.h"
-#include "playback/CutMp4.h"
-#include "playback/Mp4Reference.h"
-#include "playback/UnfinishedMp4.h"
 
 #include <QBuffer>
 #include <QtEndian>
@@ -23,9 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QBuffer cut(&cutBytes);
     referenceFile.open(QIODevice::ReadOnly);
     cut.open(QIODevice::ReadOnly);
-    QString error;
-    const std::optional<Mp4Reference> reference =
-        ReadMp4Reference(referenceSize > 0 ? referenceFile : cut, error);
+    const Result<Mp4Reference> reference =
+        ReadMp4Reference(referenceSize > 0 ? referenceFile : cut);
     UnfinishedMp4Reason(cut);
     if (!reference)
         return 0;
@@ -40,6 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(repair.Read(cut, 0, view.data(), view.size()) == view.size());
     QBuffer repaired(&view);
     repaired.open(QIODevice::ReadOnly);
-    FUZZ_CHECK(ReadMp4Reference(repaired, error).has_value());
+    FUZZ_CHECK(bool(ReadMp4Reference(repaired)));
     return 0;
 }

@@ -1,6 +1,6 @@
+#include "container/UnfinishedAvi.h"
+#include "container/UnfinishedMp4.h"
 #include "fuzz/FuzzCheck.h"
-#include "playback/UnfinishedAvi.h"
-#include "playback/UnfinishedMp4.h"
 
 #include <QBuffer>
 #include <QtEndian>
@@ -13,9 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     file.open(QIODevice::ReadOnly);
     const std::atomic<bool> never = false;
     const AviCheck check = CheckAvi(file, never);
-    if (check.repair) {
-        FUZZ_CHECK(check.error.isEmpty());
-        const AviRepair& repair = *check.repair;
+    if (check && *check) {
+        const AviRepair& repair = **check;
         FUZZ_CHECK(repair.keptBytes <= bytes.size());
         QByteArray view(repair.Size(), '\0');
         FUZZ_CHECK(repair.Read(file, 0, view.data(), view.size()) == view.size());
@@ -23,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QBuffer repaired(&view);
         repaired.open(QIODevice::ReadOnly);
         const AviCheck again = CheckAvi(repaired, never);
-        FUZZ_CHECK(!again.repair && again.error.isEmpty());
+        FUZZ_CHECK(again && !*again);
     }
     UnfinishedMp4Reason(file);
     return 0;

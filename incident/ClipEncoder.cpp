@@ -22,8 +22,8 @@ constexpr AVRational VideoTimeBase{1, 90000};
 constexpr int AudioBitRate = 128000;
 constexpr int PictureQuality = 20; // x264's constant rate factor: clear text, modest size
 
-QString Failed(const char* step, int code) {
-    return QStringLiteral("%1 failed: %2").arg(QLatin1String(step), FfmpegErrorText(code));
+Failure Failed(const char* step, int code) {
+    return {QStringLiteral("%1 failed: %2").arg(QLatin1String(step), FfmpegErrorText(code))};
 }
 
 } // namespace
@@ -42,28 +42,28 @@ ClipEncoder::~ClipEncoder() {
     av_frame_free(&m_sound);
 }
 
-QString ClipEncoder::Open(const QString& path, QSize size, double framesPerSecond) {
+Result<void> ClipEncoder::Open(const QString& path, QSize size, double framesPerSecond) {
     RouteFfmpegLog();
     m_path = path;
     const QByteArray name = path.toUtf8();
     int code = avformat_alloc_output_context2(&m_format, nullptr, "mp4", name.constData());
     if (code < 0)
         return Failed("the MP4 writer", code);
-    if (QString error = OpenVideo(size, framesPerSecond); !error.isEmpty())
-        return error;
-    if (QString error = OpenAudio(); !error.isEmpty())
-        return error;
+    if (Result<void> done = OpenVideo(size, framesPerSecond); !done)
+        return done;
+    if (Result<void> done = OpenAudio(); !done)
+        return done;
     if ((code = avio_open(&m_format->pb, name.constData(), AVIO_FLAG_WRITE)) < 0)
-        return QStringLiteral("cannot write %1: %2").arg(path, FfmpegErrorText(code));
+        return Failure{QStringLiteral("cannot write %1: %2").arg(path, FfmpegErrorText(code))};
     if ((code = avformat_write_header(m_format, nullptr)) < 0)
         return Failed("writing the MP4 header", code);
     return {};
 }
 
-QString ClipEncoder::OpenVideo(QSize size, double framesPerSecond) {
+Result<void> ClipEncoder::OpenVideo(QSize size, double framesPerSecond) {
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
     if (!codec)
-        return QStringLiteral("this FFmpeg has no libx264 encoder");
+        return Failure{QStringLiteral("this FFmpeg has no libx264 encoder")};
     m_video = avcodec_alloc_context3(codec);
     m_video->width = size.width();
     m_video->height = size.height();
@@ -90,10 +90,10 @@ QString ClipEncoder::OpenVideo(QSize size, double framesPerSecond) {
     return {};
 }
 
-QString ClipEncoder::OpenAudio() {
+Result<void> ClipEncoder::OpenAudio() {
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
     if (!codec)
-        return QStringLiteral("this FFmpeg has no AAC encoder");
+        return Failure{QStringLiteral("this FFmpeg has no AAC encoder")};
     m_audio = avcodec_alloc_context3(codec);
     m_audio->sample_fmt = AV_SAMPLE_FMT_FLTP;
     m_audio->sample_rate = PcmQueue::SampleRate;
@@ -111,7 +111,7 @@ QString ClipEncoder::OpenAudio() {
                             PcmQueue::SampleRate, &m_audio->ch_layout, AV_SAMPLE_FMT_S16,
                             PcmQueue::SampleRate, 0, nullptr) < 0 ||
         swr_init(m_resampler) < 0)
-        return QStringLiteral("cannot convert sound for the encoder");
+        return Failure{QStringLiteral("cannot convert sound for the encoder")};
     m_fifo = av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, PcmQueue::Channels, m_audio->frame_size);
     m_sound = av_frame_alloc();
     m_sound->format = AV_SAMPLE_FMT_FLTP;
@@ -123,28 +123,30 @@ QString ClipEncoder::OpenAudio() {
     return {};
 }
 
-QString ClipEncoder::Fit(const AVFrame& decoded) {
+Result<void> ClipEncoder::Fit(const AVFrame& decoded) {
     if (decoded.width == m_picture->width && decoded.height == m_picture->height &&
         decoded.format == m_picture->format)
-        return av_frame_copy(m_picture, &decoded) < 0 ? QStringLiteral("cannot copy a picture")
-                                                      : QString();
+        return av_frame_copy(m_picture, &decoded) < 0
+                   ? Result<void>(Failure{QStringLiteral("cannot copy a picture")})
+                   : Result<void>();
     m_scaler = sws_getCachedContext(
         m_scaler, decoded.width, decoded.height, AVPixelFormat(decoded.format), m_picture->width,
         m_picture->height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!m_scaler)
-        return QStringLiteral("cannot convert a picture of %1 x %2 for the encoder")
-            .arg(decoded.width)
-            .arg(decoded.height);
+        return Failure{QStringLiteral("cannot convert a picture of %1 x %2 for the encoder")
+                           .arg(decoded.width)
+                           .arg(decoded.height)};
     sws_scale(m_scaler, decoded.data, decoded.linesize, 0, decoded.height, m_picture->data,
               m_picture->linesize);
     return {};
 }
 
-QString ClipEncoder::AddPicture(const AVFrame& decoded, const QImage& overlay, qint64 clipUnits) {
+Result<void> ClipEncoder::AddPicture(const AVFrame& decoded, const QImage& overlay,
+                                     qint64 clipUnits) {
     if (int code = av_frame_make_writable(m_picture); code < 0)
         return Failed("a picture buffer", code);
-    if (QString error = Fit(decoded); !error.isEmpty())
-        return error;
+    if (Result<void> done = Fit(decoded); !done)
+        return done;
     BlendOverlay(*m_picture, overlay);
     // Two pictures never share a time, or the muxer would refuse the second.
     m_lastPts = std::max<qint64>(
@@ -153,13 +155,13 @@ QString ClipEncoder::AddPicture(const AVFrame& decoded, const QImage& overlay, q
     return Send(m_video, m_videoStream, m_picture);
 }
 
-QString ClipEncoder::AddSound(const qint16* samples, int frames) {
+Result<void> ClipEncoder::AddSound(const qint16* samples, int frames) {
     if (frames <= 0)
         return {};
     const int room = swr_get_out_samples(m_resampler, frames);
     uint8_t* planes[PcmQueue::Channels] = {};
     if (av_samples_alloc(planes, nullptr, PcmQueue::Channels, room, AV_SAMPLE_FMT_FLTP, 0) < 0)
-        return QStringLiteral("out of memory for sound");
+        return Failure{QStringLiteral("out of memory for sound")};
     const uint8_t* input[] = {reinterpret_cast<const uint8_t*>(samples)};
     const int converted = swr_convert(m_resampler, planes, room, input, frames);
     const bool stored =
@@ -167,11 +169,11 @@ QString ClipEncoder::AddSound(const qint16* samples, int frames) {
         av_audio_fifo_write(m_fifo, reinterpret_cast<void**>(planes), converted) == converted;
     av_freep(&planes[0]);
     if (!stored)
-        return QStringLiteral("cannot convert sound for the encoder");
+        return Failure{QStringLiteral("cannot convert sound for the encoder")};
     return EncodeSoundFrames(false);
 }
 
-QString ClipEncoder::EncodeSoundFrames(bool flush) {
+Result<void> ClipEncoder::EncodeSoundFrames(bool flush) {
     while (av_audio_fifo_size(m_fifo) >= m_audio->frame_size ||
            (flush && av_audio_fifo_size(m_fifo) > 0)) {
         if (int code = av_frame_make_writable(m_sound); code < 0)
@@ -181,13 +183,13 @@ QString ClipEncoder::EncodeSoundFrames(bool flush) {
         av_audio_fifo_read(m_fifo, reinterpret_cast<void**>(m_sound->data), frames);
         m_sound->pts = m_soundPts;
         m_soundPts += frames;
-        if (QString error = Send(m_audio, m_audioStream, m_sound); !error.isEmpty())
-            return error;
+        if (Result<void> done = Send(m_audio, m_audioStream, m_sound); !done)
+            return done;
     }
     return {};
 }
 
-QString ClipEncoder::Send(AVCodecContext* codec, AVStream* stream, const AVFrame* frame) {
+Result<void> ClipEncoder::Send(AVCodecContext* codec, AVStream* stream, const AVFrame* frame) {
     int code = avcodec_send_frame(codec, frame);
     if (code < 0)
         return Failed("encoding", code);
@@ -204,19 +206,19 @@ QString ClipEncoder::Send(AVCodecContext* codec, AVStream* stream, const AVFrame
     av_packet_free(&packet);
     if (code == AVERROR(EAGAIN) || code == AVERROR_EOF)
         return {};
-    return QStringLiteral("cannot write %1: %2").arg(m_path, FfmpegErrorText(code));
+    return Failure{QStringLiteral("cannot write %1: %2").arg(m_path, FfmpegErrorText(code))};
 }
 
-QString ClipEncoder::Finish() {
-    if (QString error = EncodeSoundFrames(true); !error.isEmpty())
-        return error;
-    if (QString error = Send(m_video, m_videoStream, nullptr); !error.isEmpty())
-        return error;
-    if (QString error = Send(m_audio, m_audioStream, nullptr); !error.isEmpty())
-        return error;
+Result<void> ClipEncoder::Finish() {
+    if (Result<void> done = EncodeSoundFrames(true); !done)
+        return done;
+    if (Result<void> done = Send(m_video, m_videoStream, nullptr); !done)
+        return done;
+    if (Result<void> done = Send(m_audio, m_audioStream, nullptr); !done)
+        return done;
     if (int code = av_write_trailer(m_format); code < 0)
-        return QStringLiteral("cannot complete %1: %2").arg(m_path, FfmpegErrorText(code));
+        return Failure{QStringLiteral("cannot complete %1: %2").arg(m_path, FfmpegErrorText(code))};
     if (int code = avio_closep(&m_format->pb); code < 0)
-        return QStringLiteral("cannot write %1: %2").arg(m_path, FfmpegErrorText(code));
+        return Failure{QStringLiteral("cannot write %1: %2").arg(m_path, FfmpegErrorText(code))};
     return {};
 }

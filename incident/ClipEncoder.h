@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QImage>
 #include <QString>
 #include <QtGlobal>
@@ -15,7 +17,6 @@ struct SwsContext;
 // Writes the clip: H.264 (libx264) pictures and AAC sound in an MP4. Pictures come as decoded,
 // of any size, each with an overlay for its bottom left corner (OverlayBlend.h) and its time on
 // the clip; sound as one continuous stream in PcmQueue's format (48 kHz, stereo, signed 16 bit).
-// Every call returns an error text, empty on success.
 class ClipEncoder {
 public:
     static constexpr const char* Preset = "veryfast";
@@ -25,20 +26,20 @@ public:
     ClipEncoder(const ClipEncoder&) = delete;
     ClipEncoder& operator=(const ClipEncoder&) = delete;
 
-    QString Open(const QString& path, QSize size, double framesPerSecond);
-    QString AddPicture(const AVFrame& decoded, const QImage& overlay, qint64 clipUnits);
+    Result<void> Open(const QString& path, QSize size, double framesPerSecond);
+    Result<void> AddPicture(const AVFrame& decoded, const QImage& overlay, qint64 clipUnits);
     // The last picture added, as encoded.
     const AVFrame& LastPicture() const { return *m_picture; }
-    QString AddSound(const qint16* samples, int frames);
+    Result<void> AddSound(const qint16* samples, int frames);
     // Drains both encoders and completes the file.
-    QString Finish();
+    Result<void> Finish();
 
 private:
-    QString OpenVideo(QSize size, double framesPerSecond);
-    QString OpenAudio();
-    QString Fit(const AVFrame& decoded);
-    QString EncodeSoundFrames(bool flush);
-    QString Send(AVCodecContext* codec, AVStream* stream, const AVFrame* frame);
+    Result<void> OpenVideo(QSize size, double framesPerSecond);
+    Result<void> OpenAudio();
+    Result<void> Fit(const AVFrame& decoded);
+    Result<void> EncodeSoundFrames(bool flush);
+    Result<void> Send(AVCodecContext* codec, AVStream* stream, const AVFrame* frame);
 
     QString m_path;
     AVFormatContext* m_format = nullptr;

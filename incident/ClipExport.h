@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Result.h"
 #include "incident/FrameOverlay.h"
 #include "incident/SpanRecordings.h"
 #include "incident/SpanTelemetry.h"
@@ -29,11 +30,8 @@ QList<qint64> QuarterStillTimes(qint64 clipLengthMs);
 // Re-encodes the span's parts of the recordings as one clip, each picture with the telemetry of
 // its own time drawn in, and the sound beside it: silence where a recording has none, so that
 // the pictures of later recordings keep their place. `stills` gets the first picture at or after
-// each of `stillsAtMs` (ms into the clip, ascending). Returns an error text, empty on success;
-// "cancelled" when `cancel` was set.
-QString WriteClip(const QList<SpanRecording>& recordings, const SpanTelemetry& telemetry,
-                  SpeedUnit unit, const ClipFiles& files, const QList<qint64>& stillsAtMs,
-                  QList<ClipStill>& stills, const ExportProgress& progress,
-                  const std::atomic<bool>& cancel);
-
-inline const QString CancelledText = QStringLiteral("cancelled");
+// each of `stillsAtMs` (ms into the clip, ascending). Cancelled when `cancel` was set.
+Result<void> WriteClip(const QList<SpanRecording>& recordings, const SpanTelemetry& telemetry,
+                       SpeedUnit unit, const ClipFiles& files, const QList<qint64>& stillsAtMs,
+                       QList<ClipStill>& stills, const ExportProgress& progress,
+                       const std::atomic<bool>& cancel);

@@ -5,6 +5,8 @@
 #include "incident/PackBuildFolder.h"
 #include "incident/PackHashes.h"
 #include "incident/SpanTelemetry.h"
+#include "library/CardScan.h"
+#include "library/RecordingCatalogue.h"
 #include "library/SafeFileCopy.h"
 #include "telemetry/TelemetryExport.h"
 #include "telemetry/TelemetryFiles.h"
@@ -18,10 +20,11 @@ namespace {
 constexpr double OriginalsShare = 0.1;
 constexpr double ClipShare = 0.8;
 
-QString CopyOriginals(const QList<SpanRecording>& recordings, const QDir& pack,
-                      const std::atomic<bool>& cancel) {
+Result<void> CopyOriginals(const QList<SpanRecording>& recordings, const QDir& pack,
+                           const std::atomic<bool>& cancel) {
     if (!pack.mkdir(QStringLiteral("originals")))
-        return QStringLiteral("cannot create %1").arg(pack.filePath(QStringLiteral("originals")));
+        return Failure{
+            QStringLiteral("cannot create %1").arg(pack.filePath(QStringLiteral("originals")))};
     const QDir originals(pack.filePath(QStringLiteral("originals")));
     for (const SpanRecording& recording : recordings) {
         QStringList sources{recording.path};
@@ -33,16 +36,16 @@ QString CopyOriginals(const QList<SpanRecording>& recordings, const QDir& pack,
                 CopyFileSafely(source, originals.filePath(QFileInfo(source).fileName()), false,
                                [&](qint64) { return !cancel; });
             if (copied.status == CopyResult::Cancelled)
-                return CancelledText;
+                return Failure::Cancelled();
             if (copied.status != CopyResult::Copied)
-                return copied.error;
+                return Failure{copied.error};
         }
     }
     return {};
 }
 
-QString WriteTrack(const SpanTelemetry& telemetry, const IncidentRequest& request,
-                   const QDir& pack) {
+Result<void> WriteTrack(const SpanTelemetry& telemetry, const IncidentRequest& request,
+                        const QDir& pack) {
     QList<GpsFix> fixes;
     for (const TimedFix& timed : telemetry.Fixes(request.from, request.to))
         fixes.append(timed.fix);
@@ -51,19 +54,19 @@ QString WriteTrack(const SpanTelemetry& telemetry, const IncidentRequest& reques
     return WriteGpxTrack(fixes, name, pack.filePath(QStringLiteral("track.gpx")));
 }
 
-QString WritePack(const IncidentRequest& request, const QList<SpanRecording>& recordings,
-                  const QStringList& unreadable, const QDir& pack, const ExportProgress& progress,
-                  const std::atomic<bool>& cancel) {
+Result<void> WritePack(const IncidentRequest& request, const QList<SpanRecording>& recordings,
+                       const QStringList& unreadable, const QDir& pack,
+                       const ExportProgress& progress, const std::atomic<bool>& cancel) {
     const auto report = [&](double done) {
         if (progress)
             progress(done);
     };
-    if (QString error = CopyOriginals(recordings, pack, cancel); !error.isEmpty())
-        return error;
+    if (Result<void> done = CopyOriginals(recordings, pack, cancel); !done)
+        return done;
     report(OriginalsShare);
     const SpanTelemetry telemetry(recordings);
-    if (QString error = WriteTrack(telemetry, request, pack); !error.isEmpty())
-        return error;
+    if (Result<void> done = WriteTrack(telemetry, request, pack); !done)
+        return done;
     // A still at each event the clip shows, else at the middle of each quarter.
     const QList<SpanEvent> events = telemetry.Events();
     QList<qint64> stillsAtMs;
@@ -74,18 +77,17 @@ QString WritePack(const IncidentRequest& request, const QList<SpanRecording>& re
     QList<ClipStill> stills;
     const ClipFiles clip{pack.filePath(QStringLiteral("clip.mp4")),
                          pack.filePath(QStringLiteral("overlay.csv"))};
-    if (QString error = WriteClip(
+    if (Result<void> done = WriteClip(
             recordings, telemetry, request.unit, clip, stillsAtMs, stills,
             [&](double done) { report(OriginalsShare + ClipShare * done); }, cancel);
-        !error.isEmpty())
-        return error;
+        !done)
+        return done;
     if (cancel)
-        return CancelledText;
+        return Failure::Cancelled();
     // The report names the hashes of the files it speaks of; the list covers it too.
-    QString error;
-    const QList<FileHash> files = HashPackFiles(pack.path(), error);
-    if (!error.isEmpty())
-        return error;
+    const Result<QList<FileHash>> files = HashPackFiles(pack.path());
+    if (!files)
+        return files.GetFailure();
     const ReportContents contents{request.folderMode ? QString() : request.cardRoot,
                                   request.from,
                                   request.to,
@@ -95,40 +97,55 @@ QString WritePack(const IncidentRequest& request, const QList<SpanRecording>& re
                                   &telemetry,
                                   events,
                                   stills,
-                                  files};
-    if (error = WriteIncidentReport(contents, pack.filePath(QStringLiteral("report.pdf")));
-        !error.isEmpty())
-        return error;
+                                  *files};
+    if (Result<void> done =
+            WriteIncidentReport(contents, pack.filePath(QStringLiteral("report.pdf")));
+        !done)
+        return done;
     if (cancel)
-        return CancelledText;
-    return WriteHashList(pack.path(), files);
+        return Failure::Cancelled();
+    return WriteHashList(pack.path(), *files);
 }
 
 } // namespace
 
-QString ExportIncident(const IncidentRequest& request, const ExportProgress& progress,
-                       const std::atomic<bool>& cancel) {
+Result<void> ExportIncident(const IncidentRequest& request, const ExportProgress& progress,
+                            const std::atomic<bool>& cancel) {
     if (request.cardRoot.isEmpty() || request.packFolder.isEmpty())
-        return EmptyPathError;
+        return Failure{EmptyPathError};
     const QFileInfo target(request.packFolder);
     if (target.exists() || target.isSymLink())
-        return QStringLiteral("%1 already exists").arg(request.packFolder);
+        return Failure{QStringLiteral("%1 already exists").arg(request.packFolder)};
     if (!target.dir().exists())
-        return QStringLiteral("the folder %1 does not exist").arg(target.dir().path());
-    QString error;
+        return Failure{QStringLiteral("the folder %1 does not exist").arg(target.dir().path())};
+    if (request.to <= request.from)
+        return Failure{QStringLiteral("the span ends at %1, not after its start %2")
+                           .arg(CameraTimeText(request.to), CameraTimeText(request.from))};
+    // The catalogue expects a drive root's trailing '/'.
+    const QString root = request.folderMode || request.cardRoot.endsWith(u'/')
+                             ? request.cardRoot
+                             : request.cardRoot + u'/';
+    const std::optional<CardScan> scan =
+        ScanCard(root, request.folderMode, request.scanRules,
+                 DefaultScanCachePath(root, request.folderMode), {}, cancel);
+    if (!scan)
+        return Failure::Cancelled();
     QStringList unreadable;
-    const QList<SpanRecording> recordings = FindSpanRecordings(
-        request.cardRoot, request.folderMode, request.from, request.to, error, unreadable);
+    const QList<SpanRecording> recordings =
+        FindSpanRecordings(scan->recordings, request.from, request.to, unreadable);
     if (recordings.isEmpty())
-        return error;
+        return Failure{QStringLiteral("no recording of %1 shows %2 to %3")
+                           .arg(CatalogueFolder(root, request.folderMode),
+                                CameraTimeText(request.from), CameraTimeText(request.to))};
     PackBuildFolder building(request.packFolder);
     if (!building.Error().isEmpty())
-        return building.Error();
-    if (error = WritePack(request, recordings, unreadable, QDir(building.Path()), progress, cancel);
-        !error.isEmpty())
-        return error;
-    if (error = building.Commit(); !error.isEmpty())
-        return error;
+        return Failure{building.Error()};
+    if (Result<void> written =
+            WritePack(request, recordings, unreadable, QDir(building.Path()), progress, cancel);
+        !written)
+        return written;
+    if (Result<void> named = building.Commit(); !named)
+        return named;
     if (progress)
         progress(1.0);
     return {};

@@ -312,7 +312,7 @@ std::optional<qint64> CameraClockOffset(const QList<TimedFix>& fixes) {
     return offsets[offsets.size() / 2];
 }
 
-QString WriteIncidentReport(const ReportContents& contents, const QString& path) {
+Result<void> WriteIncidentReport(const ReportContents& contents, const QString& path) {
     const QList<TimedFix> fixes = contents.telemetry->Fixes(contents.from, contents.to);
     const QList<TimedSample> samples = contents.telemetry->Samples(contents.from, contents.to);
     CardSettings settings;
@@ -331,7 +331,7 @@ QString WriteIncidentReport(const ReportContents& contents, const QString& path)
         writer.setCreator(QStringLiteral("VESKA Karvenna"));
         ReportPage page(writer);
         if (!page.Active())
-            return QStringLiteral("cannot write %1").arg(path);
+            return Failure{QStringLiteral("cannot write %1").arg(path)};
         page.SetFont(18, true);
         page.Line(QStringLiteral("Incident report"));
         WriteWhen(page, contents, CameraClockOffset(fixes), CardZoneMinutes(settings, keysHeld));
@@ -355,6 +355,6 @@ QString WriteIncidentReport(const ReportContents& contents, const QString& path)
         WriteFileHashes(page, contents.files);
     }
     if (QFileInfo(path).size() == 0)
-        return QStringLiteral("cannot write %1").arg(path);
+        return Failure{QStringLiteral("cannot write %1").arg(path)};
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Result.h"
 #include "incident/ClipExport.h"
 #include "incident/FrameOverlay.h"
 #include "incident/PackHashes.h"
@@ -32,6 +33,5 @@ std::optional<qint64> CameraClockOffset(const QList<TimedFix>& fixes);
 // report.pdf: when and where (camera time and GPS time, the clock's offset, the time recorded and
 // every gap between the recordings, the place), the recordings (a rebuilt one marked), the
 // events, a picture at each event (else four), the track, the speed and G-sensor curves with
-// their peaks, the camera's settings from the card and the hashes of the pack's files. Returns an
-// error text, empty on success.
-QString WriteIncidentReport(const ReportContents& contents, const QString& path);
+// their peaks, the camera's settings from the card and the hashes of the pack's files.
+Result<void> WriteIncidentReport(const ReportContents& contents, const QString& path);

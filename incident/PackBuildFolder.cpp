@@ -65,14 +65,14 @@ PackBuildFolder::~PackBuildFolder() {
         ::close(m_lock);
 }
 
-QString PackBuildFolder::Commit() {
+Result<void> PackBuildFolder::Commit() {
     // mkdtemp made it private; a pack is meant to be handed on.
     QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                       QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                       QFile::ExeOther);
     if (QFileInfo(m_target).exists() || QFileInfo(m_target).isSymLink() ||
         !QDir().rename(m_path, m_target))
-        return QStringLiteral("cannot name the pack %1").arg(m_target);
+        return Failure{QStringLiteral("cannot name the pack %1").arg(m_target)};
     m_path.clear();
     return {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QString>
 
 // The hidden folder a pack is built in, beside its target (".karvenna-pack-XXXXXX"), locked as
@@ -16,9 +18,8 @@ public:
     const QString& Error() const { return m_error; }
     const QString& Path() const { return m_path; }
 
-    // Makes the folder readable by all and gives it the target's name; an error text, empty on
-    // success.
-    QString Commit();
+    // Makes the folder readable by all and gives it the target's name.
+    Result<void> Commit();
 
 private:
     QString m_target;

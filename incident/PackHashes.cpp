@@ -67,21 +67,17 @@ std::optional<QString> InsidePackName(const QByteArray& listed) {
     return parts.join(u'/');
 }
 
-// The list's bytes when it is a regular file of a list's size, else why not.
-std::optional<QByteArray> ReadHashList(const QString& path, QString& fault) {
+// The list's bytes when it is a regular file of a list's size.
+Result<QByteArray> ReadHashList(const QString& path) {
     const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink()) {
-        fault = QStringLiteral("no %1 in %2").arg(HashListName, info.path());
-        return std::nullopt;
-    }
-    if (info.isSymLink() || !info.isFile()) {
-        fault = QStringLiteral("%1 is not a regular file").arg(HashListName);
-        return std::nullopt;
-    }
-    return ReadWholeFile(path, HashListLimit, fault);
+    if (!info.exists() && !info.isSymLink())
+        return Failure{QStringLiteral("no %1 in %2").arg(HashListName, info.path())};
+    if (info.isSymLink() || !info.isFile())
+        return Failure{QStringLiteral("%1 is not a regular file").arg(HashListName)};
+    return ReadWholeFile(path, HashListLimit);
 }
 
-QList<FileHash> HashFiles(const QString& folder, const QList<FileHash>& known, QString& error) {
+Result<QList<FileHash>> HashFiles(const QString& folder, const QList<FileHash>& known) {
     QHash<QString, QString> knownHashes;
     for (const FileHash& file : known)
         knownHashes.insert(file.name, file.sha256);
@@ -92,10 +88,8 @@ QList<FileHash> HashFiles(const QString& folder, const QList<FileHash>& known, Q
         QString hash = knownHashes.value(entry.name);
         if (hash.isEmpty())
             hash = FileSha256(QDir(folder).filePath(entry.name));
-        if (hash.isEmpty()) {
-            error = QStringLiteral("cannot read %1").arg(QDir(folder).filePath(entry.name));
-            return {};
-        }
+        if (hash.isEmpty())
+            return Failure{QStringLiteral("cannot read %1").arg(QDir(folder).filePath(entry.name))};
         hashes.append({entry.name, hash});
     }
     std::sort(hashes.begin(), hashes.end(),
@@ -105,17 +99,16 @@ QList<FileHash> HashFiles(const QString& folder, const QList<FileHash>& known, Q
 
 } // namespace
 
-QList<FileHash> HashPackFiles(const QString& folder, QString& error) {
-    return HashFiles(folder, {}, error);
+Result<QList<FileHash>> HashPackFiles(const QString& folder) {
+    return HashFiles(folder, {});
 }
 
-QString WriteHashList(const QString& folder, const QList<FileHash>& known) {
-    QString error;
-    const QList<FileHash> hashes = HashFiles(folder, known, error);
-    if (!error.isEmpty())
-        return error;
+Result<void> WriteHashList(const QString& folder, const QList<FileHash>& known) {
+    const Result<QList<FileHash>> hashes = HashFiles(folder, known);
+    if (!hashes)
+        return hashes.GetFailure();
     QByteArray list;
-    for (const FileHash& file : hashes)
+    for (const FileHash& file : *hashes)
         list += HashListLine(file.sha256.toLatin1(), file.name.toUtf8());
     return WriteWholeFile(QDir(folder).filePath(HashListName), list);
 }
@@ -126,10 +119,9 @@ PackCheck VerifyPack(const QString& folder) {
         check.faults.append(EmptyPathError);
         return check;
     }
-    QString fault;
-    const std::optional<QByteArray> list = ReadHashList(QDir(folder).filePath(HashListName), fault);
+    const Result<QByteArray> list = ReadHashList(QDir(folder).filePath(HashListName));
     if (!list) {
-        check.faults.append(fault);
+        check.faults.append(list.Reason());
         return check;
     }
     check.listSha256 =

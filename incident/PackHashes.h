@@ -2,6 +2,7 @@
 
 #include "common/HashList.h"
 #include "common/Sha256.h"
+#include "common/Result.h"
 
 #include <QList>
 #include <QString>
@@ -16,15 +17,15 @@ struct FileHash {
     QString sha256;
 };
 
-// The hashes of every file under `folder` (but the list), in path order; sets `error` and gives
-// none when one cannot be read.
-QList<FileHash> HashPackFiles(const QString& folder, QString& error);
+// The hashes of every file under `folder` (but the list), in path order; a failure when one
+// cannot be read.
+Result<QList<FileHash>> HashPackFiles(const QString& folder);
 
 // Writes the hash list over every file under `folder` (but itself), in path order, taking the
-// hashes of `known` files as they are. Returns an error text, empty on success. The list's own
-// SHA-256 (FileSha256) is the pack's fingerprint: the sender tells it to the recipient by
-// another way, which no one who changes the pack can change too.
-QString WriteHashList(const QString& folder, const QList<FileHash>& known);
+// hashes of `known` files as they are. The list's own SHA-256 (FileSha256) is the pack's
+// fingerprint: the sender tells it to the recipient by another way, which no one who changes the
+// pack can change too.
+Result<void> WriteHashList(const QString& folder, const QList<FileHash>& known);
 
 struct PackCheck {
     // The list's own SHA-256 as read, for a comparison with what the sender gave; empty when

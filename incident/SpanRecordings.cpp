@@ -1,14 +1,13 @@
 #include "incident/SpanRecordings.h"
 
-#include "library/RecordingCatalogue.h"
+#include "container/RecordingStartTime.h"
+#include "container/UnfinishedRecording.h"
 #include "playback/MediaFile.h"
 #include "playback/MediaTime.h"
 
 #include <algorithm>
 
 namespace {
-
-constexpr qint64 NameResolutionMs = 1000;
 
 // The fields are read apart so that no clock change of this PC's zone shifts or refuses one.
 std::optional<QDateTime> CameraTime(QDate date, QTime time) {
@@ -30,13 +29,6 @@ QString CameraTimeText(const QDateTime& time) {
     return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 
-std::optional<QDateTime> RecordingStart(const QString& name) {
-    if (name.size() < 15 || name[8] != u'_')
-        return std::nullopt;
-    return CameraTime(QDate::fromString(name.left(8), QStringLiteral("yyyyMMdd")),
-                      QTime::fromString(name.mid(9, 6), QStringLiteral("HHmmss")));
-}
-
 qint64 ClipLengthMs(const QList<SpanRecording>& recordings) {
     qint64 total = 0;
     for (const SpanRecording& recording : recordings)
@@ -49,7 +41,7 @@ QList<SpanGap> FindSpanGaps(const QList<SpanRecording>& recordings, const QDateT
     QList<SpanGap> gaps;
     QDateTime shownUntil = from;
     const auto gapUntil = [&](const QDateTime& next) {
-        if (shownUntil.msecsTo(next) >= NameResolutionMs)
+        if (shownUntil.msecsTo(next) >= RecordingStartResolutionMs)
             gaps.append({shownUntil, next});
     };
     for (const SpanRecording& recording : recordings) {
@@ -61,32 +53,29 @@ QList<SpanGap> FindSpanGaps(const QList<SpanRecording>& recordings, const QDateT
     return gaps;
 }
 
-QList<SpanRecording> FindSpanRecordings(const QString& libraryRoot, bool folderMode,
-                                        const QDateTime& from, const QDateTime& to, QString& error,
-                                        QStringList& unreadable) {
+QList<SpanRecording> FindSpanRecordings(const QList<RecordingSummary>& card, const QDateTime& from,
+                                        const QDateTime& to, QStringList& unreadable) {
     QList<SpanRecording> found;
-    if (to <= from) {
-        error = QStringLiteral("the span ends at %1, not after its start %2")
-                    .arg(CameraTimeText(to), CameraTimeText(from));
-        return found;
-    }
-    // The catalogue expects a drive root's trailing '/'.
-    const QString root =
-        folderMode || libraryRoot.endsWith(u'/') ? libraryRoot : libraryRoot + u'/';
-    for (const RecordingEntry& entry : ListRecordings(root, folderMode, KindAll, false, 0)) {
-        const std::optional<QDateTime> start = RecordingStart(entry.name);
-        if (!start || *start >= to)
+    for (const RecordingSummary& recording : card) {
+        // The scan knows how long a finished recording lasts from its header.
+        if (!recording.start.isValid() || recording.start >= to ||
+            (recording.lengthMs > 0 && recording.start.addMSecs(recording.lengthMs) <= from))
             continue;
-        QString openError;
-        const std::unique_ptr<MediaFile> file = MediaFile::Open(entry.path, openError);
-        if (!file) {
-            if (*start >= from)
-                unreadable.append(QStringLiteral("%1: %2").arg(entry.name, openError));
-            continue;
+        SpanRecording span{recording.path, recording.start, recording.lengthMs, 0, 0, {}};
+        // One the camera did not finish lasts as long as what can be rebuilt of it: only the
+        // open tells.
+        if (recording.lengthMs == 0 || IsUnfinishedRecording(recording.path)) {
+            const Result<std::unique_ptr<MediaFile>> file = MediaFile::Open(recording.path);
+            if (!file) {
+                if (recording.start >= from)
+                    unreadable.append(QStringLiteral("%1: %2").arg(recording.name, file.Reason()));
+                continue;
+            }
+            span.lengthMs = (*file)->Duration() / MediaTime::UnitsPerMs;
+            span.repairNote = (*file)->Info().repairNote;
         }
-        const qint64 lengthMs = file->Duration() / MediaTime::UnitsPerMs;
-        if (start->addMSecs(lengthMs) > from)
-            found.append({entry.path, *start, lengthMs, 0, 0, file->Info().repairNote});
+        if (span.start.addMSecs(span.lengthMs) > from)
+            found.append(span);
     }
     std::stable_sort(
         found.begin(), found.end(),
@@ -98,9 +87,5 @@ QList<SpanRecording> FindSpanRecordings(const QString& libraryRoot, bool folderM
         recording.toMs = std::max(recording.fromMs, recording.start.msecsTo(end));
         shownUntil = std::max(shownUntil, end);
     }
-    if (found.isEmpty())
-        error =
-            QStringLiteral("no recording of %1 shows %2 to %3")
-                .arg(CatalogueFolder(root, folderMode), CameraTimeText(from), CameraTimeText(to));
     return found;
 }

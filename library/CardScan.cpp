@@ -1,9 +1,10 @@
 #include "library/CardScan.h"
 
 #include "common/LogCategories.h"
+#include "container/RecordingLength.h"
+#include "container/RecordingStartTime.h"
 #include "library/EventsAcrossRecordings.h"
 #include "library/RecordingCatalogue.h"
-#include "library/RecordingLength.h"
 #include "library/ScanCache.h"
 #include "telemetry/RecordingTelemetry.h"
 
@@ -79,8 +80,9 @@ std::optional<CardScan> ScanCard(const QString& libraryRoot, bool folderMode,
     }
     const bool changed = scan.readFromCache != entries.size() || cache.size() != entries.size();
     if (!cachePath.isEmpty() && changed)
-        if (const QString error = WriteScanCache(cachePath, rules, fresh); !error.isEmpty())
-            qCWarning(lcLibrary, "cannot keep the scan of the card: %s", qUtf8Printable(error));
+        if (const Result<void> kept = WriteScanCache(cachePath, rules, fresh); !kept)
+            qCWarning(lcLibrary, "cannot keep the scan of the card: %s",
+                      qUtf8Printable(kept.Reason()));
     JoinEventsAcrossRecordings(scan.recordings, rules);
     scan.trips = GroupTrips(scan.recordings);
     return scan;

@@ -17,7 +17,7 @@ struct DriveCandidate {
 };
 
 // Where the library learns which drives are removable; the real one reads the system, tests
-// use FakeDriveProvider.
+// use FakeDriveProvider (tests/support).
 class DriveProvider {
 public:
     virtual ~DriveProvider();

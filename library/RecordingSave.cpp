@@ -29,7 +29,7 @@ void SyncSavedNames(SaveReport& report) {
             continue;
         const QString folder = TargetFolder(outcome.file);
         if (!folderErrors.contains(folder))
-            folderErrors.insert(folder, SyncFolderOf(outcome.file.target));
+            folderErrors.insert(folder, SyncFolderOf(outcome.file.target).Reason());
         if (const QString& error = folderErrors[folder]; !error.isEmpty())
             outcome = {outcome.file, SaveOutcome::Failed, error};
     }

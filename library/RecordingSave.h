@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ClashAnswer.h"
+
 #include <QList>
 #include <QString>
 
@@ -19,9 +21,6 @@ struct SaveFile {
 // The files a save copies, in order: each recording's video, then its .gsf and .gps files, those
 // that exist, under the recording's own name in the destination folder.
 QList<SaveFile> PlanSave(const QList<MarkedRecording>& recordings, const QString& destination);
-
-// The user's answer when a target already exists.
-enum class ClashAnswer { Replace, Skip, ReplaceAll, Cancel };
 
 // What a save asks of whoever runs it; called on the copying thread.
 class SaveObserver {

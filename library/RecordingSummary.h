@@ -12,7 +12,7 @@
 struct RecordingSummary {
     QString name;
     QString path;
-    QDateTime start;     // the camera's time from the name, read as UTC: no clock change applies
+    QDateTime start;     // RecordingStartTime of its name
     qint64 lengthMs = 0; // from the container's header, else as far as its telemetry reaches
     bool hasTelemetry = false;
     double distanceKm = 0.0;
@@ -27,6 +27,3 @@ struct RecordingSummary {
     QDateTime End() const { return start.addMSecs(lengthMs); }
     bool operator==(const RecordingSummary&) const = default;
 };
-
-// The camera's time a recording's name begins with (YYYYMMDD_HHMMSS); invalid for another name.
-QDateTime RecordingStartTime(QStringView name);

@@ -162,7 +162,7 @@ CopyResult CopyFileSafely(const QString& source, const QString& target, bool rep
     RemoveUnfinishedFiles(QFileInfo(target).path());
     CopyResult result = CopyFileBytes(source, target, replace, progress).Finish();
     if (result.status == CopyResult::Copied)
-        if (QString error = SyncFolderOf(target); !error.isEmpty())
-            result = {CopyResult::Failed, error};
+        if (const Result<void> synced = SyncFolderOf(target); !synced)
+            result = {CopyResult::Failed, synced.Reason()};
     return result;
 }

@@ -4,6 +4,7 @@
 #include "common/NativePath.h"
 #include "common/WholeFileReader.h"
 #include "common/WholeFileWriter.h"
+#include "container/RecordingStartTime.h"
 #include "telemetry/TelemetryFiles.h"
 
 #include <QCryptographicHash>
@@ -162,10 +163,9 @@ RecordingStamps StampsOf(const QString& recordingPath) {
 }
 
 QHash<QString, CachedSummary> ReadScanCache(const QString& path, const EventRules& rules) {
-    QString error;
-    const std::optional<QByteArray> bytes = ReadWholeFile(path, ScanCacheLimit, error);
+    const Result<QByteArray> bytes = ReadWholeFile(path, ScanCacheLimit);
     if (!bytes) {
-        qCInfo(lcLibrary, "%s", qUtf8Printable(error));
+        qCInfo(lcLibrary, "%s", qUtf8Printable(bytes.Reason()));
         return {};
     }
     QDataStream stream(*bytes);
@@ -192,8 +192,8 @@ QHash<QString, CachedSummary> ReadScanCache(const QString& path, const EventRule
     return cache;
 }
 
-QString WriteScanCache(const QString& path, const EventRules& rules,
-                       const QList<CachedSummary>& summaries) {
+Result<void> WriteScanCache(const QString& path, const EventRules& rules,
+                            const QList<CachedSummary>& summaries) {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream << CacheMagic << CacheVersion << RulesBytes(rules);
@@ -203,6 +203,6 @@ QString WriteScanCache(const QString& path, const EventRules& rules,
     }
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        return QStringLiteral("cannot create the folder %1").arg(folder);
+        return Failure{QStringLiteral("cannot create the folder %1").arg(folder)};
     return WriteWholeFile(path, bytes);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Result.h"
 #include "library/RecordingSummary.h"
 #include "telemetry/DrivingEvents.h"
 
@@ -37,6 +38,6 @@ struct CachedSummary {
 // version or made under other event rules. Each entry carries its own checksum: a damaged one is
 // left out, and its recording is summed up again.
 QHash<QString, CachedSummary> ReadScanCache(const QString& path, const EventRules& rules);
-// Writes the whole cache (common/WholeFileWriter); empty on success, else why not.
-QString WriteScanCache(const QString& path, const EventRules& rules,
-                       const QList<CachedSummary>& summaries);
+// Writes the whole cache (common/WholeFileWriter).
+Result<void> WriteScanCache(const QString& path, const EventRules& rules,
+                            const QList<CachedSummary>& summaries);

@@ -1,40 +1,25 @@
 #include "library/Trips.h"
 
+#include "container/RecordingStartTime.h"
+
 #include <algorithm>
 
-QDateTime RecordingStartTime(QStringView name) {
-    constexpr qsizetype TimeLength = 15; // YYYYMMDD_HHMMSS
-    if (name.size() < TimeLength)
-        return {};
-    for (qsizetype i = 0; i < TimeLength; ++i)
-        if ((i == 8) != (name[i] == u'_') || (i != 8 && !name[i].isDigit()))
-            return {};
-    const QDate date(name.mid(0, 4).toInt(), name.mid(4, 2).toInt(), name.mid(6, 2).toInt());
-    const QTime time(name.mid(9, 2).toInt(), name.mid(11, 2).toInt(), name.mid(13, 2).toInt());
-    if (!date.isValid() || !time.isValid())
-        return {};
-    return QDateTime(date, time, Qt::UTC);
-}
-
 namespace {
-
-// Names tell the start to the second: a recording that seems to start this much before the last
-// one ended follows it.
-constexpr qint64 NameResolutionMs = 1000;
 
 // Adds a recording to a trip. A Normal and an Event recording of the same moments are one stretch
 // of road: what a recording shares with those before it counts once. `reached` is the place
 // where the trip's recordings so far end.
 void Join(Trip& trip, const RecordingSummary& recording, int index,
           std::optional<TrackPoint>& reached) {
-    const bool follows =
-        trip.recordings.isEmpty() || recording.start.addMSecs(NameResolutionMs) >= trip.end;
+    const bool follows = trip.recordings.isEmpty() ||
+                         recording.start.addMSecs(RecordingStartResolutionMs) >= trip.end;
     const QDateTime countedFrom = follows ? recording.start : trip.end;
     if (follows) {
         // The few seconds between two recordings are driven too.
         if (reached && recording.firstPoint &&
             WithinReach(*reached, *recording.firstPoint,
-                        std::max<qint64>(0, trip.end.msecsTo(recording.start)) + NameResolutionMs))
+                        std::max<qint64>(0, trip.end.msecsTo(recording.start)) +
+                            RecordingStartResolutionMs))
             trip.distanceKm += DistanceKm(*reached, *recording.firstPoint);
         trip.distanceKm += recording.distanceKm;
     } else if (recording.lengthMs > 0) {

@@ -2,11 +2,11 @@
 
 #include "common/LogCategories.h"
 #include "common/NativePath.h"
-#include "playback/CutMp4.h"
+#include "container/CutMp4.h"
+#include "container/UnfinishedAvi.h"
+#include "container/UnfinishedMp4.h"
 #include "playback/FfmpegLog.h"
 #include "playback/MediaTime.h"
-#include "playback/UnfinishedAvi.h"
-#include "playback/UnfinishedMp4.h"
 
 #include <QFile>
 #include <cerrno>
@@ -118,17 +118,18 @@ bool MediaFile::Interrupted() const {
     return m_interrupted || (m_cancel && *m_cancel);
 }
 
-std::unique_ptr<MediaFile> MediaFile::Open(const QString& path, QString& error,
-                                           const std::atomic<bool>* cancel) {
+Result<std::unique_ptr<MediaFile>>
+MediaFile::Open(const QString& path, const std::atomic<bool>* cancel, const QString& mp4Reference) {
     RouteFfmpegLog();
     std::unique_ptr<MediaFile> file(new MediaFile);
     file->m_cancel = cancel;
-    error = file->OpenInput(path);
+    QString error = file->OpenInput(path, mp4Reference);
     if (error.isEmpty())
         error = file->FindStreams();
+    const bool cancelled = cancel && *cancel;
     file->m_cancel = nullptr;
     if (!error.isEmpty())
-        return nullptr;
+        return cancelled ? Failure::Cancelled() : Failure{error};
     if (file->Repaired() && std::holds_alternative<AviRepair>(file->m_view->repair))
         qCInfo(lcPlayback, "%s: no index or unfinished headers; read through a rebuilt index",
                qUtf8Printable(path));
@@ -137,7 +138,7 @@ std::unique_ptr<MediaFile> MediaFile::Open(const QString& path, QString& error,
     return file;
 }
 
-QString MediaFile::OpenInput(const QString& path) {
+QString MediaFile::OpenInput(const QString& path, const QString& mp4Reference) {
     const char* demuxer = DemuxerForPath(path);
     QFile source;
     if (OpenNativeForReading(source, path, QIODevice::Unbuffered)) {
@@ -146,14 +147,15 @@ QString MediaFile::OpenInput(const QString& path) {
         if (qstrcmp(demuxer, "avi") == 0) {
             const std::atomic<bool> never = false;
             AviCheck check = CheckAvi(source, m_cancel ? *m_cancel : never);
-            if (!check.error.isEmpty())
-                return check.error;
-            if (check.repair) {
+            if (!check)
+                return check.Reason();
+            if (*check) {
                 m_view = std::make_unique<RepairedView>();
-                m_view->repair = std::move(*check.repair);
+                m_view->repair = std::move(**check);
             }
         } else if (const QString unfinished = UnfinishedMp4Reason(source); !unfinished.isEmpty()) {
-            if (const QString error = RepairMp4(source, path, unfinished); !error.isEmpty())
+            if (const QString error = RepairMp4(source, path, mp4Reference, unfinished);
+                !error.isEmpty())
                 return error;
         }
         if (m_view) {
@@ -198,9 +200,10 @@ QString MediaFile::OpenInput(const QString& path) {
         .arg(QString::fromLatin1(demuxer).toUpper(), FfmpegErrorText(opened));
 }
 
-QString MediaFile::RepairMp4(QFile& source, const QString& path, const QString& unfinished) {
+QString MediaFile::RepairMp4(QFile& source, const QString& path, const QString& mp4Reference,
+                             const QString& unfinished) {
     const std::atomic<bool> never = false;
-    Mp4RepairCheck check = RepairCutMp4(source, path, m_cancel ? *m_cancel : never);
+    Mp4RepairCheck check = RepairCutMp4(source, path, mp4Reference, m_cancel ? *m_cancel : never);
     if (!check.repair)
         return Interrupted() ? QStringLiteral("cancelled")
                              : unfinished + QStringLiteral(", and ") + check.error;

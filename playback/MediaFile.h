@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -39,10 +41,12 @@ const char* DemuxerForPath(const QString& path);
 // One opened recording: the demuxer with its H.264 video stream and, when decodable, its sound.
 class MediaFile {
 public:
-    // Null when the file cannot be read as a recording; `error` then says why. Setting `cancel`
-    // from another thread makes a running open give up.
-    static std::unique_ptr<MediaFile> Open(const QString& path, QString& error,
-                                           const std::atomic<bool>* cancel = nullptr);
+    // A failure when the file cannot be read as a recording. Setting `cancel` from another
+    // thread makes a running open give up (cancelled). An MP4 the camera did not finish is
+    // rebuilt with the setup of `mp4Reference`, a finished MP4 (empty: one found beside it).
+    static Result<std::unique_ptr<MediaFile>> Open(const QString& path,
+                                                   const std::atomic<bool>* cancel = nullptr,
+                                                   const QString& mp4Reference = {});
     ~MediaFile();
     MediaFile(const MediaFile&) = delete;
     MediaFile& operator=(const MediaFile&) = delete;
@@ -53,7 +57,6 @@ public:
     const MediaInfo& Info() const { return m_info; }
     // 100-ns units; positions count from the container's first timestamp.
     qint64 Duration() const { return m_duration; }
-    qint64 StartTime() const { return m_startTime; }
     // Converts a timestamp of `stream` to a position; `fallback` when it has none.
     qint64 PositionOf(const AVStream* stream, qint64 timestamp, qint64 fallback) const;
     qint64 TimestampOf(const AVStream* stream, qint64 position) const;
@@ -69,10 +72,11 @@ public:
 private:
     friend struct RepairedView;
     MediaFile() = default;
-    QString OpenInput(const QString& path);
+    QString OpenInput(const QString& path, const QString& mp4Reference);
     // Rebuilds the sample tables of an MP4 without moov (`unfinished` says so); the reason when
     // it cannot be done.
-    QString RepairMp4(QFile& source, const QString& path, const QString& unfinished);
+    QString RepairMp4(QFile& source, const QString& path, const QString& mp4Reference,
+                      const QString& unfinished);
     QString FindStreams();
     // The pictures' rate, set right when a damaged header declares one no camera films at.
     AVRational VideoRate();

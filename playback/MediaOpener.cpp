@@ -10,21 +10,20 @@ struct MediaOpener::Job {
     std::mutex mutex;
     std::condition_variable done;
     bool finished = false;
-    std::unique_ptr<MediaFile> file;
-    QString error;
+    Result<std::unique_ptr<MediaFile>> opened = Failure{};
     std::function<void()> notify;
     std::atomic<bool> cancel = false;
 };
 
-MediaOpener::MediaOpener(const QString& path, std::function<void()> finished)
+MediaOpener::MediaOpener(const QString& path, const QString& mp4Reference,
+                         std::function<void()> finished)
     : m_job(std::make_shared<Job>()) {
     m_job->notify = std::move(finished);
-    std::thread([job = m_job, path] {
-        QString error;
-        std::unique_ptr<MediaFile> file = MediaFile::Open(path, error, &job->cancel);
+    std::thread([job = m_job, path, mp4Reference] {
+        Result<std::unique_ptr<MediaFile>> opened =
+            MediaFile::Open(path, &job->cancel, mp4Reference);
         std::lock_guard lock(job->mutex);
-        job->file = std::move(file);
-        job->error = error;
+        job->opened = std::move(opened);
         job->finished = true;
         job->done.notify_all();
         if (job->notify)
@@ -43,8 +42,7 @@ bool MediaOpener::Wait(std::chrono::milliseconds timeout) {
     return m_job->done.wait_for(lock, timeout, [this] { return m_job->finished; });
 }
 
-std::unique_ptr<MediaFile> MediaOpener::Take(QString& error) {
+Result<std::unique_ptr<MediaFile>> MediaOpener::Take() {
     std::lock_guard lock(m_job->mutex);
-    error = m_job->error;
-    return std::move(m_job->file);
+    return std::move(m_job->opened);
 }

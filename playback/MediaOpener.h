@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Result.h"
+
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -13,16 +15,16 @@ class MediaFile;
 class MediaOpener {
 public:
     // `finished` is called on the opening thread once the result is there, unless the opener
-    // has gone by then.
-    MediaOpener(const QString& path, std::function<void()> finished);
+    // has gone by then. `mp4Reference` as MediaFile::Open takes it.
+    MediaOpener(const QString& path, const QString& mp4Reference, std::function<void()> finished);
     ~MediaOpener();
     MediaOpener(const MediaOpener&) = delete;
     MediaOpener& operator=(const MediaOpener&) = delete;
 
     // Waits at most `timeout` for the result; true when it is there.
     bool Wait(std::chrono::milliseconds timeout);
-    // The opened file, or null with `error` saying why. Only once Wait said true.
-    std::unique_ptr<MediaFile> Take(QString& error);
+    // The opened file, or why not. Only once Wait said true.
+    Result<std::unique_ptr<MediaFile>> Take();
 
 private:
     struct Job;

@@ -35,24 +35,19 @@ void PlaybackEngine::ReplaceGraph() {
     connect(m_graph.get(), &PlaybackGraph::pictureChanged, this, &PlaybackEngine::pictureChanged);
 }
 
-int PlaybackEngine::CheckFilters(const PlaybackPieces& pieces) {
+FilterCheck PlaybackEngine::CheckFilters(const PlaybackPieces& pieces) {
     ReplaceGraph();
     return CheckPlaybackPieces(pieces);
 }
 
-bool PlaybackEngine::BeginOpen(const QString& path) {
-    m_error.clear();
-    if (!m_attached || path.isEmpty()) {
-        m_error = QStringLiteral("no file");
-        return false;
-    }
+Result<void> PlaybackEngine::BeginOpen(const QString& path, const QString& mp4Reference) {
+    if (!m_attached || path.isEmpty())
+        return Failure{QStringLiteral("no file")};
     ReplaceGraph();
     const int openCount = ++m_openCount;
-    const PlaybackResult built = m_graph->Build(path);
-    if (!Succeeded(built)) {
-        Failed(path);
-        return false;
-    }
+    const PlaybackResult built = m_graph->Build(path, mp4Reference);
+    if (!Succeeded(built))
+        return Failed(path);
     if (built == PlaybackResult::Pending) {
         // Queued: the graph may not go while it is still telling.
         connect(
@@ -61,33 +56,34 @@ bool PlaybackEngine::BeginOpen(const QString& path) {
                 if (openCount != m_openCount)
                     return;
                 if (!ok)
-                    Failed(path);
+                    m_lateFailure = Failed(path);
                 emit opened(ok);
             },
             Qt::QueuedConnection);
     }
-    return true;
+    return {};
 }
 
-bool PlaybackEngine::Open(const QString& path) {
-    if (!BeginOpen(path))
-        return false;
+Result<void> PlaybackEngine::Open(const QString& path, const QString& mp4Reference) {
+    if (Result<void> begun = BeginOpen(path, mp4Reference); !begun)
+        return begun;
     if (Opening()) {
         QEventLoop loop;
         connect(this, &PlaybackEngine::opened, &loop, &QEventLoop::quit);
         loop.exec();
+        if (!m_graph)
+            return m_lateFailure;
     }
-    if (!m_graph)
-        return false;
     WaitForShownPicture(*m_graph, FirstPictureTimeoutMs);
-    return true;
+    return {};
 }
 
-void PlaybackEngine::Failed(const QString& path) {
-    m_error = m_graph->Error();
-    qCInfo(lcPlayback, "cannot play %s: %s", qUtf8Printable(path), qUtf8Printable(m_error));
+Failure PlaybackEngine::Failed(const QString& path) {
+    const Failure failure{m_graph->Error()};
+    qCInfo(lcPlayback, "cannot play %s: %s", qUtf8Printable(path), qUtf8Printable(failure.reason));
     m_graph.reset();
     emit pictureChanged();
+    return failure;
 }
 
 bool PlaybackEngine::Play() {
@@ -108,7 +104,7 @@ void PlaybackEngine::Stop() {
 bool PlaybackEngine::SetRate(float rate) {
     if (!m_graph)
         return false;
-    const bool wasRunning = m_graph->State() == PlaybackGraph::Running;
+    const bool wasRunning = m_graph->State() == GraphState::Running;
     m_graph->Pause();
     m_graph->SetRate(rate);
     if (wasRunning)
@@ -117,7 +113,7 @@ bool PlaybackEngine::SetRate(float rate) {
 }
 
 bool PlaybackEngine::SeekMs(int ms) {
-    if (!m_graph || m_graph->State() == PlaybackGraph::Empty)
+    if (!m_graph || m_graph->State() == GraphState::Empty)
         return true;
     return Succeeded(m_graph->SetCurrentPosition(qint64(ms) * MediaTime::UnitsPerMs));
 }
@@ -166,15 +162,19 @@ void PlaybackEngine::Close() {
     emit pictureChanged();
 }
 
-int PlaybackEngine::State() const {
-    return m_graph ? m_graph->State() : PlaybackGraph::Empty;
+GraphState PlaybackEngine::State() const {
+    return m_graph ? m_graph->State() : GraphState::Empty;
 }
 
 void PlaybackEngine::SetBrightness(int brightness) {
     if (!m_graph)
         return;
-    m_graph->SetDecoderParam(PlaybackGraph::ParamBrightnessOn, 1);
-    m_graph->SetDecoderParam(PlaybackGraph::ParamBrightness, brightness);
+    m_graph->SetBrightness(brightness);
+}
+
+void PlaybackEngine::SetTurned(bool turned) {
+    if (m_graph)
+        m_graph->SetTurned(turned);
 }
 
 void PlaybackEngine::SetVolume(quint32 volume) {

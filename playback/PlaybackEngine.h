@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Result.h"
 #include "playback/AudioOutput.h"
 #include "playback/FilterCheck.h"
 #include "playback/PlaybackGraph.h"
@@ -20,22 +21,19 @@ public:
     // made without one (command line, benchmarks); empty: the video's own size.
     void Attach(QSize clientSize);
 
-    // Discards the current graph for a fresh empty one and probes what playback needs:
-    // 1 all present, -2 no H.264 decoder, -3 no MP4 demuxer, -4 no brightness control.
+    // Discards the current graph for a fresh empty one and probes what playback needs.
     // `pieces`: what the installation has, as ProbePlaybackPieces finds it.
-    int CheckFilters(const PlaybackPieces& pieces = ProbePlaybackPieces());
+    FilterCheck CheckFilters(const PlaybackPieces& pieces = ProbePlaybackPieces());
 
     // For the window: opens `path` without holding the window's thread longer than a moment.
-    // False when it cannot be opened (LastError() says why). True when opened, and also while
-    // the file is still being opened (Opening()); opened() follows then.
-    bool BeginOpen(const QString& path);
+    // A failure when it cannot be opened. Done when opened, and also while the file is still
+    // being opened (Opening()); opened() follows then, and a failure then is logged.
+    // `mp4Reference` as MediaFile::Open takes it.
+    Result<void> BeginOpen(const QString& path, const QString& mp4Reference = {});
     bool Opening() const { return m_graph && m_graph->Building(); }
     // For callers without a window: opens and waits until the file has answered and its first
     // picture is shown.
-    bool Open(const QString& path);
-    // Why the last open failed, for the log and the command line; the window says
-    // StringId::CantPlayFile.
-    const QString& LastError() const { return m_error; }
+    Result<void> Open(const QString& path, const QString& mp4Reference = {});
     bool Play();
     bool Pause();
     // Stops a running or paused recording and rewinds it to its start.
@@ -54,12 +52,14 @@ public:
     void Close();
 
     // The graph's state code; Empty without a graph.
-    int State() const;
+    GraphState State() const;
     bool HasMedia() const { return m_graph && m_graph->HasMedia(); }
     const MediaInfo* Info() const { return m_graph ? m_graph->Info() : nullptr; }
 
     // -150 to 150; 0 shows the picture as recorded.
     void SetBrightness(int brightness);
+    // Shows the picture turned by 180 degrees, or back; a new recording starts unturned.
+    void SetTurned(bool turned);
 
     // The program's sound volume, kept across recordings: the low word is the left channel,
     // the high word the right, each 0 (silent) to 0xFFFF (full).
@@ -81,13 +81,14 @@ signals:
 
 private:
     void ReplaceGraph();
-    void Failed(const QString& path);
+    // Lets go of the graph that could not open `path`, saying why in the log.
+    Failure Failed(const QString& path);
 
     AudioOutputFactory m_audio;
     bool m_attached = false;
     QSize m_clientSize;
     std::unique_ptr<PlaybackGraph> m_graph;
     quint32 m_volume = 0xFFFFFFFF;
-    QString m_error;
-    int m_openCount = 0; // tells the answer of the current open from those of earlier ones
+    int m_openCount = 0;   // tells the answer of the current open from those of earlier ones
+    Failure m_lateFailure; // of an open that failed after BeginOpen returned, for Open's wait
 };

@@ -28,8 +28,8 @@ PlaybackGraph::~PlaybackGraph() {
     m_pipeline.reset();
 }
 
-PlaybackResult PlaybackGraph::Build(const QString& path) {
-    m_opener = std::make_unique<MediaOpener>(path, [this] {
+PlaybackResult PlaybackGraph::Build(const QString& path, const QString& mp4Reference) {
+    m_opener = std::make_unique<MediaOpener>(path, mp4Reference, [this] {
         QMetaObject::invokeMethod(
             this,
             [this] {
@@ -44,10 +44,13 @@ PlaybackResult PlaybackGraph::Build(const QString& path) {
 }
 
 PlaybackResult PlaybackGraph::FinishBuild() {
-    std::unique_ptr<MediaFile> file = m_opener->Take(m_error);
+    Result<std::unique_ptr<MediaFile>> opened = m_opener->Take();
     m_opener.reset();
-    if (!file)
+    if (!opened) {
+        m_error = opened.Reason();
         return PlaybackResult::Failed;
+    }
+    std::unique_ptr<MediaFile> file = std::move(*opened);
     std::unique_ptr<AudioOutput> output = file->AudioStream() && m_audio ? m_audio() : nullptr;
     const QSize videoSize(file->Info().video.width, file->Info().video.height);
     m_pipeline = std::make_unique<PlaybackPipeline>(std::move(file), std::move(output),
@@ -60,7 +63,7 @@ PlaybackResult PlaybackGraph::FinishBuild() {
         return PlaybackResult::Failed;
     }
     m_durationCache = 0;
-    m_state = Stopped;
+    m_state = GraphState::Stopped;
     Present();
     qint64 duration;
     Duration(duration);
@@ -72,7 +75,7 @@ float PlaybackGraph::PlayedRate(float rate) {
 }
 
 PlaybackResult PlaybackGraph::Run() {
-    if (m_state != Paused && m_state != Stopped)
+    if (m_state != GraphState::Paused && m_state != GraphState::Stopped)
         return PlaybackResult::WrongState;
     qint64 position, duration;
     // A finished recording starts again.
@@ -82,7 +85,7 @@ PlaybackResult PlaybackGraph::Run() {
     m_rate = PlayedRate(m_rate);
     m_pipeline->SetRate(m_rate);
     m_pipeline->SetPlaying(true);
-    m_state = Running;
+    m_state = GraphState::Running;
     Present();
     return PlaybackResult::Done;
 }
@@ -91,7 +94,7 @@ PlaybackResult PlaybackGraph::Pause() {
     if (!m_pipeline)
         return PlaybackResult::WrongState;
     m_pipeline->SetPlaying(false);
-    m_state = Paused;
+    m_state = GraphState::Paused;
     Present();
     return PlaybackResult::Done;
 }
@@ -100,7 +103,7 @@ PlaybackResult PlaybackGraph::Stop() {
     if (!HasMedia())
         return PlaybackResult::WrongState;
     m_pipeline->SetPlaying(false);
-    m_state = Stopped;
+    m_state = GraphState::Stopped;
     return PlaybackResult::Done;
 }
 
@@ -135,7 +138,7 @@ PlaybackResult PlaybackGraph::SetCurrentPosition(qint64 position) {
 PlaybackResult PlaybackGraph::StepFrame(int direction) {
     if (!m_pipeline)
         return PlaybackResult::NoMedia;
-    if (m_state != Paused || FramePending() || !m_shown.source)
+    if (m_state != GraphState::Paused || FramePending() || !m_shown.source)
         return PlaybackResult::WrongState;
     if (direction != 1 && direction != -1)
         return PlaybackResult::Failed;
@@ -174,29 +177,21 @@ void PlaybackGraph::RepaintInto(QPainter& painter, const QRect& target) const {
         painter.drawImage(target, m_shown.picture);
 }
 
-PlaybackResult PlaybackGraph::SetDecoderParam(int id, int value) {
+PlaybackResult PlaybackGraph::SetBrightness(int brightness) {
+    PictureLook look = m_look;
+    look.brightness = std::clamp(brightness, -MaxBrightness, MaxBrightness);
+    return SetLook(look);
+}
+
+PlaybackResult PlaybackGraph::SetTurned(bool turned) {
+    PictureLook look = m_look;
+    look.turned = turned;
+    return SetLook(look);
+}
+
+PlaybackResult PlaybackGraph::SetLook(const PictureLook& look) {
     if (!m_pipeline)
         return PlaybackResult::NoMedia;
-    switch (id) {
-    case ParamBrightnessOn:
-        m_brightnessOn = value;
-        break;
-    case ParamBrightness:
-        m_brightness = value;
-        break;
-    case ParamTurnOn:
-        m_turnOn = value;
-        break;
-    case ParamTurned:
-        m_turned = value;
-        break;
-    default:
-        return PlaybackResult::Done;
-    }
-    PictureLook look;
-    look.brightness =
-        m_brightnessOn == 1 ? std::clamp(m_brightness, -MaxBrightness, MaxBrightness) : 0;
-    look.turned = m_turnOn == 1 && m_turned != 0;
     if (look != m_look) {
         m_look = look;
         ApplyTarget();

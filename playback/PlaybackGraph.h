@@ -17,22 +17,14 @@
 class PlaybackPipeline;
 class QPainter;
 
+// Where a graph stands: playing, paused, stopped at its start, or without a recording.
+enum class GraphState { Running, Paused, Stopped, Empty };
+
 // One opened recording: its state, rate and position, and the picture it shows. The window
 // reads the state directly and drives the graph through these calls, all on its own thread.
 class PlaybackGraph : public QObject {
     Q_OBJECT
 public:
-    // State codes as the window reads them.
-    enum : int { Running = 0, Paused = 1, Stopped = 2, Empty = 3 };
-
-    // Decoder parameters the window sets (SetDecoderParam).
-    enum : int {
-        ParamBrightnessOn = 205,
-        ParamBrightness = 202,
-        ParamTurnOn = 1101,
-        ParamTurned = 1112,
-    };
-
     // Makes pictures at `clientSize`, or at the video's own size while that is empty.
     PlaybackGraph(QSize clientSize, AudioOutputFactory audio);
     ~PlaybackGraph() override;
@@ -41,15 +33,18 @@ public:
     // Failed when the file cannot be played (the graph stays empty, Error() says why); Pending
     // when the file has not answered within BuildWait, and built() follows. The window's thread
     // never waits longer than that on a file.
-    PlaybackResult Build(const QString& path);
+    // `mp4Reference` as MediaFile::Open takes it.
+    PlaybackResult Build(const QString& path, const QString& mp4Reference = {});
     static constexpr std::chrono::milliseconds BuildWait{200};
     bool Building() const { return m_opener != nullptr; }
     // Why the last Build failed.
     const QString& Error() const { return m_error; }
 
-    int State() const { return m_state; }
+    GraphState State() const { return m_state; }
     // A recording is open and neither stopped nor closed.
-    bool HasMedia() const { return m_state == Running || m_state == Paused; }
+    bool HasMedia() const {
+        return m_state == GraphState::Running || m_state == GraphState::Paused;
+    }
     PlaybackResult Run();
     PlaybackResult Pause();
     PlaybackResult Stop();
@@ -81,9 +76,10 @@ public:
     // Draws the picture stretched to `target`; black without one.
     void RepaintInto(QPainter& painter, const QRect& target) const;
 
-    // 205 = 1 then 202 = v (-150 to 150) shifts the brightness; 1101 = 1 then 1112 = 1 or 0
-    // turns the picture by 180 degrees or back. Other parameters are kept and have no effect.
-    PlaybackResult SetDecoderParam(int id, int value);
+    // Shifts the picture's brightness, -150 to 150 (held to that range); 0 shows it as recorded.
+    PlaybackResult SetBrightness(int brightness);
+    // Turns the picture by 180 degrees, or back.
+    PlaybackResult SetTurned(bool turned);
 
     // The picture now shown at the video's own size, with brightness and turn as shown. Right
     // after a seek it waits a moment for the new picture; false when that does not come.
@@ -108,6 +104,7 @@ signals:
 
 private:
     PlaybackResult FinishBuild();
+    PlaybackResult SetLook(const PictureLook& look);
     void Present();
     void PostPresent();
     PictureTarget Target() const;
@@ -120,7 +117,7 @@ private:
     std::unique_ptr<PlaybackPipeline> m_pipeline;
     QString m_error;
 
-    int m_state = Empty;
+    GraphState m_state = GraphState::Empty;
     float m_rate = 1.0f;
     qint64 m_durationCache = 0;
 
@@ -131,6 +128,6 @@ private:
     QSize m_pictureSize;
     PictureLook m_look;
     int m_lookVersion = 0;
-    int m_brightnessOn = 0, m_brightness = 0, m_turnOn = 0, m_turned = 0;
+
     quint32 m_volume = 0xFFFFFFFF;
 };

@@ -11,7 +11,8 @@ struct FormatResult {
 };
 
 // The volume operations card formatting needs, on the volume mounted at a drive root (a mount
-// point ending with '/'). The real one asks udisks2; tests use FakeCardFormatter.
+// point ending with '/'). The real one asks udisks2; tests use FakeCardFormatter
+// (tests/support).
 class CardFormatter {
 public:
     virtual ~CardFormatter();

@@ -11,10 +11,9 @@ int CardSettings::Read(SettingsSlot slot, const QString& path, QSet<QByteArray>*
     record.Reset();
     // Read whole before anything is taken from it: a card pulled part-way must not pass half a
     // configuration off as the device's.
-    QString error;
-    const std::optional<QByteArray> bytes = ReadWholeFile(path, SettingsFileLimit, error);
+    Result<QByteArray> bytes = ReadWholeFile(path, SettingsFileLimit);
     if (!bytes) {
-        qCInfo(lcSettings, "%s", qUtf8Printable(error));
+        qCInfo(lcSettings, "%s", qUtf8Printable(bytes.Reason()));
         return SettingsReadResult::CannotRead;
     }
     for (QByteArray& line : bytes->split('\n')) {

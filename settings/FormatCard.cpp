@@ -22,8 +22,8 @@ KeptFile Keep(const QString& driveRoot, const QString& name) {
     const QString path = driveRoot + name;
     if (!QFileInfo::exists(path))
         return kept;
-    QString error;
-    kept.bytes = ReadWholeFile(path, SettingsFileLimit, error);
+    if (Result<QByteArray> bytes = ReadWholeFile(path, SettingsFileLimit))
+        kept.bytes = std::move(*bytes);
     kept.readable = kept.bytes.has_value();
     return kept;
 }
@@ -35,7 +35,7 @@ bool BackUp(const QList<KeptFile>& files, const QString& folder) {
     for (const KeptFile& file : files) {
         const QString to = folder + u'/' + file.name;
         QFile::remove(to);
-        if (file.bytes && !WriteWholeFile(to, *file.bytes).isEmpty())
+        if (file.bytes && !WriteWholeFile(to, *file.bytes))
             return false;
     }
     return true;
@@ -47,7 +47,7 @@ bool WriteBack(const QString& newRoot, const KeptFile& file, SettingsRecord& rec
     const QString path = newRoot + file.name;
     if (!file.bytes)
         return record.Write(path) == SettingsWriteResult::Written;
-    return QDir().mkpath(QFileInfo(path).path()) && WriteWholeFile(path, *file.bytes).isEmpty();
+    return QDir().mkpath(QFileInfo(path).path()) && WriteWholeFile(path, *file.bytes);
 }
 
 } // namespace

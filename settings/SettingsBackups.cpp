@@ -49,14 +49,11 @@ RestoreReport RestoreSettings(const QString& backupFolder, const QString& driveR
     }
     for (const QString& name : missing) {
         const QString target = driveRoot + name;
-        const std::optional<QByteArray> bytes =
-            ReadWholeFile(backupFolder + u'/' + name, SettingsFileLimit, report.error);
-        if (!bytes) {
-            report.outcome = RestoreReport::Failed;
-            return report;
-        }
-        report.error = QDir().mkpath(QFileInfo(target).path())
-                           ? WriteWholeFile(target, *bytes)
+        const Result<QByteArray> bytes =
+            ReadWholeFile(backupFolder + u'/' + name, SettingsFileLimit);
+        report.error = !bytes ? bytes.Reason()
+                       : QDir().mkpath(QFileInfo(target).path())
+                           ? WriteWholeFile(target, *bytes).Reason()
                            : QStringLiteral("cannot make the folder of %1").arg(target);
         if (!report.error.isEmpty()) {
             report.outcome = RestoreReport::Failed;

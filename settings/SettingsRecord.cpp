@@ -115,8 +115,8 @@ int SettingsRecord::Write(const QString& path, QString* failure) {
                 QStringLiteral("cannot make the folder %1: %2")
                     .arg(DisplayName(folder), QString::fromLocal8Bit(std::strerror(errno))));
     }
-    if (const QString why = WriteWholeFile(path, *text); !why.isEmpty())
-        return cannotWrite(why);
+    if (const Result<void> written = WriteWholeFile(path, *text); !written)
+        return cannotWrite(written.Reason());
     if (!vk_wifi_ap_pwd.isEmpty())
         vk_wifi_ap_pwd_encript = 1;
     return SettingsWriteResult::Written;

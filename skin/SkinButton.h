@@ -15,7 +15,6 @@ public:
     SkinButton(QWidget* parent, int controlId, const QRect& rect, Mode mode = PushButton);
 
     int ControlId() const { return m_controlId; }
-    Mode GetMode() const { return m_mode; }
 
     // Bitmap IDs of the normal, pressed, hover, disabled and focus looks. A focus of 0 means none;
     // a disabled look of 0 or equal to the normal one is made from the normal look.
@@ -30,7 +29,6 @@ public:
     // Radio buttons form groups: a group runs from a button that starts one up to the next such
     // button among its siblings. Checking a radio button unchecks the others of its group.
     void SetGroupStart(bool startsGroup) { m_startsGroup = startsGroup; }
-    bool StartsGroup() const { return m_startsGroup; }
 
 signals:
     // The click notification to the owner, after any check change.

@@ -20,10 +20,9 @@ auto ReadTelemetryFile(const QString& recordingPath, QLatin1StringView ending, R
                ending.data());
         return decltype(read(file))();
     }
-    QString error;
-    std::optional<QByteArray> bytes = ReadWholeFile(path, TelemetryFileLimit, error);
+    Result<QByteArray> bytes = ReadWholeFile(path, TelemetryFileLimit);
     if (!bytes) {
-        qCInfo(lcTelemetry, "%s", qUtf8Printable(error));
+        qCInfo(lcTelemetry, "%s", qUtf8Printable(bytes.Reason()));
         return decltype(read(file))();
     }
     file.setBuffer(&*bytes);

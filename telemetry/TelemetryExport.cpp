@@ -134,13 +134,14 @@ QByteArray GsensorCsvText(const QList<GSensorSample>& samples) {
     return text;
 }
 
-QString WriteGpxTrack(const QList<GpsFix>& fixes, const QString& trackName, const QString& path) {
+Result<void> WriteGpxTrack(const QList<GpsFix>& fixes, const QString& trackName,
+                           const QString& path) {
     const QByteArray text = GpxTrackText(fixes, trackName);
     if (text.isEmpty())
-        return QStringLiteral("cannot form the GPX track of %1").arg(trackName);
+        return Failure{QStringLiteral("cannot form the GPX track of %1").arg(trackName)};
     return WriteWholeFile(path, text);
 }
 
-QString WriteGsensorCsv(const QList<GSensorSample>& samples, const QString& path) {
+Result<void> WriteGsensorCsv(const QList<GSensorSample>& samples, const QString& path) {
     return WriteWholeFile(path, GsensorCsvText(samples));
 }

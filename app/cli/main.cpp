@@ -1,6 +1,6 @@
+#include "app/LeaveProcess.h"
 #include "app/cli/CliCommand.h"
 #include "common/NativePath.h"
-#include "playback/LeaveProcess.h"
 #include "resources/LocalizedStrings.h"
 #include "resources/StringIds.h"
 
@@ -9,9 +9,9 @@
 #include <memory>
 #include <span>
 
-// Built twice: as karvenna-cli-media with every command, and as karvenna-cli with those that need
-// no video, which hands the others over (KARVENNA_MEDIA_CLI_INSTALLED).
-#ifdef KARVENNA_MEDIA_CLI_INSTALLED
+// Built twice: as karvenna-cli-media (KARVENNA_MEDIA_CLI) with every command, and as karvenna-cli
+// with those that need no video, which hands the others over to karvenna-cli-media.
+#ifndef KARVENNA_MEDIA_CLI
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -28,18 +28,18 @@ const std::span<const CliCommand> CommandGroups[] = {
     {TelemetryCliCommands, size_t(TelemetryCliCommandCount)},
     {TripCliCommands, size_t(TripCliCommandCount)},
     {ArchiveCliCommands, size_t(ArchiveCliCommandCount)},
-#ifndef KARVENNA_MEDIA_CLI_INSTALLED
+#ifdef KARVENNA_MEDIA_CLI
     {TelemetryViewCliCommands, size_t(TelemetryViewCliCommandCount)},
 #endif
     {SettingsCliCommands, size_t(SettingsCliCommandCount)},
-#ifndef KARVENNA_MEDIA_CLI_INSTALLED
+#ifdef KARVENNA_MEDIA_CLI
     {PlaybackCliCommands, size_t(PlaybackCliCommandCount)},
     {RepairCliCommands, size_t(RepairCliCommandCount)},
     {IncidentCliCommands, size_t(IncidentCliCommandCount)},
 #endif
 };
 
-#ifdef KARVENNA_MEDIA_CLI_INSTALLED
+#ifndef KARVENNA_MEDIA_CLI
 // Runs karvenna-cli-media in this process's place with the same arguments and environment: it
 // lies beside this program in a build, in libexec once installed.
 [[noreturn]] void HandToMediaCli(char** argv) {
@@ -57,7 +57,7 @@ const std::span<const CliCommand> CommandGroups[] = {
 // A QGuiApplication on the offscreen platform for the commands that draw text, which need its
 // fonts; the others start without one.
 std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv) {
-#ifndef KARVENNA_MEDIA_CLI_INSTALLED
+#ifdef KARVENNA_MEDIA_CLI
     const int at = argc > 2 && std::strcmp(argv[1], "--card") == 0 ? 3 : 1;
     for (int i = 0; at < argc && i < PaintingCliCommandCount; ++i) {
         if (std::strcmp(argv[at], PaintingCliCommands[i]) == 0) {
@@ -72,7 +72,7 @@ std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char** argv) {
 // A command this program does not hold, a wrong use and --help: karvenna-cli hands them on,
 // karvenna-cli-media answers with the usage of every command (wrong use on standard error with
 // exit code 2, --help on standard output).
-#ifdef KARVENNA_MEDIA_CLI_INSTALLED
+#ifndef KARVENNA_MEDIA_CLI
 int Unheld(char** argv, bool) {
     HandToMediaCli(argv);
 }

@@ -73,7 +73,7 @@ void FullScreenPanels::Connect(const MainWindowControls& controls, PlaybackComma
                 });
     }
     connect(m_fileListPanel->List(), &FileListView::rowDoubleClicked, &playback,
-            &PlaybackCommands::OnRowDoubleClicked);
+            &PlaybackCommands::PlayRow);
 }
 
 void FullScreenPanels::PlaceBars(const QRect& window) {

@@ -33,10 +33,10 @@ double Percentile(std::vector<double> values, double fraction) {
 }
 
 int Decode(const QString& clip) {
-    QString error;
-    std::unique_ptr<MediaFile> file = MediaFile::Open(clip, error);
-    if (!file)
+    Result<std::unique_ptr<MediaFile>> opened = MediaFile::Open(clip);
+    if (!opened)
         return 1;
+    const std::unique_ptr<MediaFile> file = std::move(*opened);
     if (file->AudioStream())
         file->AudioStream()->discard = AVDISCARD_ALL;
     std::mutex mutex;
@@ -147,9 +147,8 @@ int OpenTimes(const QString& clip, int runs) {
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        QString error;
-        if (!MediaFile::Open(clip, error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
+        if (const Result<std::unique_ptr<MediaFile>> opened = MediaFile::Open(clip); !opened) {
+            std::fprintf(stderr, "%s\n", qPrintable(opened.Reason()));
             return 1;
         }
         times.push_back(timer.nsecsElapsed() / 1e6);

@@ -1,6 +1,7 @@
 #include "library/ui/CardLibrary.h"
 
 #include "common/ChosenFolders.h"
+#include "container/RecordingStartTime.h"
 #include "library/DriveProvider.h"
 #include "library/RecordingCatalogue.h"
 #include "library/ui/CalendarDialog.h"
@@ -26,7 +27,7 @@ constexpr int SelectedDayFontHeight = 14;
 QList<QDate> RecordedDays(const QList<RecordingEntry>& recordings) {
     QList<QDate> days;
     for (const RecordingEntry& recording : recordings) {
-        const QDate day = QDate::fromString(recording.name.left(8), QStringLiteral("yyyyMMdd"));
+        const QDate day = RecordingStartTime(recording.name).date();
         if (day.isValid() && (days.isEmpty() || days.constLast() != day))
             days.append(day);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/RecordingList.h"
 #include "library/ui/RecordingRowsModel.h"
 
 #include <QPointer>
@@ -10,7 +11,7 @@ class FileListScrollBar;
 
 // The dark file list: five columns (the last, the full path, never shown), no header, 21-pixel
 // rows, a check box in column 3, and the row of the playing recording in the signal colour.
-class FileListView : public QTableView {
+class FileListView : public QTableView, public RecordingList {
     Q_OBJECT
 public:
     static constexpr int RowHeight = 21;
@@ -32,12 +33,12 @@ public:
     void SetCurrentIndexSource(std::function<int()> currentIndex);
     int CurrentIndex() const;
 
-    int ItemCount() const;
+    int ItemCount() const override;
     // Replaces every row; each new row carries an unchecked box.
     void SetRows(QList<RecordingEntry> rows);
     void DeleteAllItems();
     // Null outside the rows.
-    const RecordingEntry* Row(int row) const { return m_rows->Row(row); }
+    const RecordingEntry* Row(int row) const override { return m_rows->Row(row); }
     bool IsUnfinished(int row) const { return m_rows->Unfinished(row); }
     // The recordings (by name) in which a hard brake, an impact or the like was found; kept
     // across rebuilds of the rows, which come and go with the filters.
@@ -48,13 +49,13 @@ public:
     bool IsChecked(int row) const;
     void SetChecked(int row, bool checked);
 
-    int FirstSelectedRow() const;
+    int FirstSelectedRow() const override;
     void DeselectAll();
     void SelectRow(int row);
     // Makes row the only selected one and scrolls it into view, here and in the twin list.
-    void ShowRow(int row);
+    void ShowRow(int row) override;
     // Paints the rows again here and in the twin list, for a playing row that changed.
-    void RepaintRows();
+    void RepaintRows() override;
 
     // Where row's check box is drawn, in viewport coordinates.
     QRect CheckBoxRect(int row) const;

@@ -1,6 +1,6 @@
 #include "library/ui/RecordingRowsModel.h"
 
-#include "library/UnfinishedRecording.h"
+#include "container/UnfinishedRecording.h"
 #include "resources/LocalizedStrings.h"
 #include "resources/StringIds.h"
 

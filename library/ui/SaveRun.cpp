@@ -1,10 +1,10 @@
 #include "library/ui/SaveRun.h"
 
 #include "common/NativePath.h"
-#include "library/ui/ReplaceQuestion.h"
 #include "resources/LocalizedStrings.h"
 #include "resources/StringIds.h"
 #include "skin/MessageBox.h"
+#include "skin/ReplaceQuestion.h"
 
 #include <QLocale>
 #include <QProgressDialog>

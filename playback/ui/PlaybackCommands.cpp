@@ -1,7 +1,7 @@
 #include "playback/ui/PlaybackCommands.h"
 
-#include "library/RecordingEntry.h"
-#include "library/ui/FileListView.h"
+#include "container/RecordingStartTime.h"
+#include "library/RecordingList.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/PlaybackRules.h"
 #include "playback/VolumeWord.h"
@@ -26,7 +26,7 @@ bool IsScrollCode(int code) {
 } // namespace
 
 PlaybackCommands::PlaybackCommands(PlaybackEngine& player, PlaybackControls controls,
-                                   FileListView& list, QWidget* window,
+                                   RecordingList& list, QWidget* window,
                                    std::function<bool()> decoderCheck,
                                    std::function<bool()> fileNameShown,
                                    std::function<bool()> listGone)
@@ -122,11 +122,11 @@ void PlaybackCommands::ShowOpened(const QString& path) {
 void PlaybackCommands::PlayPause() {
     if (m_player.Opening())
         return; // it plays once it is open
-    const int state = m_player.State();
-    if (state == PlaybackGraph::Running) {
+    const GraphState state = m_player.State();
+    if (state == GraphState::Running) {
         m_player.Pause();
         ShowPlayLook(false);
-    } else if (state == PlaybackGraph::Paused) {
+    } else if (state == GraphState::Paused) {
         ShowPlayLook(true);
         m_player.SetRate(RateForSpeedPosition(m_controls.speed->value()));
         m_player.Play();
@@ -137,7 +137,7 @@ void PlaybackCommands::PlayPause() {
             return;
         if (row != m_currentIndex) {
             m_currentIndex = row;
-            const QString path = m_list.ItemText(row, ColumnPath);
+            const QString path = PathOfRow(row);
             if (path.isEmpty() || !OpenRecording(path))
                 return;
         }
@@ -176,7 +176,7 @@ void PlaybackCommands::Step(double seconds) {
 void PlaybackCommands::GoToStart() {
     // Position 0 while paused counts as the end of the recording: the first frame is shown from
     // just after its start.
-    SeekTo(m_player.State() == PlaybackGraph::Paused ? 1 : 0);
+    SeekTo(m_player.State() == GraphState::Paused ? 1 : 0);
 }
 
 void PlaybackCommands::GoToEnd() {
@@ -196,7 +196,7 @@ void PlaybackCommands::StepVolume(int steps) {
 }
 
 void PlaybackCommands::StepFrame(int direction) {
-    if (m_player.State() != PlaybackGraph::Paused || !m_player.StepFrame(direction))
+    if (m_player.State() != GraphState::Paused || !m_player.StepFrame(direction))
         return;
     // Not the tick's way: a paused position of 0 counts there as the end of the recording,
     // and the first frame is where a step back ends.
@@ -209,7 +209,7 @@ void PlaybackCommands::StepFrame(int direction) {
 void PlaybackCommands::StepSpeed(int steps) {
     SkinSlider* speed = m_controls.speed;
     speed->setValue(std::clamp(speed->value() + steps, speed->minimum(), speed->maximum()));
-    if (m_player.State() == PlaybackGraph::Running)
+    if (m_player.State() == GraphState::Running)
         m_player.SetRate(RateForSpeedPosition(speed->value()));
 }
 
@@ -231,8 +231,25 @@ void PlaybackCommands::Previous() {
     OpenRow(row);
 }
 
+QString PlaybackCommands::PathOfRow(int row) const {
+    const RecordingEntry* entry = m_list.Row(row);
+    return entry ? entry->path : QString();
+}
+
+const RecordingEntry* PlaybackCommands::PlayingRecording() const {
+    return m_player.HasMedia() ? m_list.Row(m_currentIndex) : nullptr;
+}
+
+std::optional<QDateTime> PlaybackCommands::PlayingCameraTime() const {
+    const RecordingEntry* playing = PlayingRecording();
+    const QDateTime start = playing ? RecordingStartTime(playing->name) : QDateTime();
+    if (!start.isValid())
+        return std::nullopt;
+    return start.addMSecs(m_player.PositionMs());
+}
+
 void PlaybackCommands::OpenRow(int row) {
-    const QString path = m_list.ItemText(row, ColumnPath);
+    const QString path = PathOfRow(row);
     if (path.isEmpty())
         return;
     m_list.ShowRow(row);
@@ -240,8 +257,8 @@ void PlaybackCommands::OpenRow(int row) {
         PlayPause();
 }
 
-void PlaybackCommands::OnRowDoubleClicked(int row) {
-    const QString path = m_list.ItemText(row, ColumnPath);
+void PlaybackCommands::PlayRow(int row) {
+    const QString path = PathOfRow(row);
     if (path.isEmpty())
         return;
     m_currentIndex = row;
@@ -291,7 +308,7 @@ void PlaybackCommands::OnSliderScroll(int controlId, int code, int position) {
     } else if (!IsScrollCode(code)) {
         return;
     } else if (controlId == m_controls.speed->ControlId()) {
-        if (m_player.State() == PlaybackGraph::Running)
+        if (m_player.State() == GraphState::Running)
             m_player.SetRate(RateForSpeedPosition(position));
     } else if (onVolume) {
         OnVolumeScroll(position);
@@ -301,12 +318,12 @@ void PlaybackCommands::OnSliderScroll(int controlId, int code, int position) {
 }
 
 void PlaybackCommands::PositionTick() {
-    const int state = m_player.State();
-    if (state == PlaybackGraph::Empty)
+    const GraphState state = m_player.State();
+    if (state == GraphState::Empty)
         return;
     const qint64 position = m_player.PositionMs();
     const qint64 length = m_player.DurationMs();
-    if (state == PlaybackGraph::Running) {
+    if (state == GraphState::Running) {
         if (position < 0 || position >= length)
             return AtEndOfRecording(position, length);
         // While the user drags a thumb it stays where the pointer put it.

@@ -2,13 +2,15 @@
 
 #include "skin/BitmapIds.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QTimer>
 #include <functional>
 #include <optional>
 
-class FileListView;
 class PlaybackEngine;
+class RecordingList;
+struct RecordingEntry;
 class SkinSlider;
 class SkinButton;
 class SkinLabel;
@@ -52,7 +54,7 @@ public:
     // fileNameShown tells whether the file-name text belongs on screen in the current layout.
     // listGone runs after an open failed: true when the card or folder of the list went away
     // and the window has let go of it, so that no other row is tried.
-    PlaybackCommands(PlaybackEngine& player, PlaybackControls controls, FileListView& list,
+    PlaybackCommands(PlaybackEngine& player, PlaybackControls controls, RecordingList& list,
                      QWidget* window, std::function<bool()> decoderCheck,
                      std::function<bool()> fileNameShown, std::function<bool()> listGone);
 
@@ -61,7 +63,11 @@ public:
     int CurrentIndex() const { return m_currentIndex; }
     // The open recording, empty for none; listed or not.
     const QString& OpenPath() const { return m_openPath; }
-    bool TimerRunning() const { return m_positionTimer.isActive(); }
+    // The row of the recording open, null while none is or it is not listed.
+    const RecordingEntry* PlayingRecording() const;
+    // Where the picture shown was filmed, on the camera's clock (RecordingStartTime of the
+    // playing recording's name, on by the position); nothing without one or without a time.
+    std::optional<QDateTime> PlayingCameraTime() const;
 
     // From now on the full-screen bars' controls show playback too.
     void SetControlBar(PlaybackView twins);
@@ -88,7 +94,8 @@ public:
     void StepSpeed(int steps);
     // While paused: the next (+1) or previous (-1) frame, exactly.
     void StepFrame(int direction);
-    void OnRowDoubleClicked(int row);
+    // Opens and plays the recording of the list's `row`, as a double click on it does.
+    void PlayRow(int row);
     // A mute button was clicked: the window's, or the bar's.
     void OnMute();
     void OnBarMute();
@@ -117,6 +124,7 @@ private:
     void ShowOpened(const QString& path);
     void StartPlaying();
     void OpenRow(int row);
+    QString PathOfRow(int row) const;
     // Runs `show` on the window's controls and, once set, on the bars'.
     void ForEachView(const std::function<void(const PlaybackView&)>& show) const;
     void ShowPlayLook(bool playing) const;
@@ -137,7 +145,7 @@ private:
     PlaybackEngine& m_player;
     PlaybackControls m_controls;
     std::optional<PlaybackView> m_bar;
-    FileListView& m_list;
+    RecordingList& m_list;
     QWidget* m_window;
     std::function<bool()> m_decoderCheck;
     std::function<bool()> m_fileNameShown;

@@ -2,8 +2,6 @@
 
 #include "common/ChosenFolders.h"
 #include "common/NativePath.h"
-#include "library/ui/CardLibrary.h"
-#include "library/ui/ReplaceQuestion.h"
 #include "playback/ImageFile.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/SnapshotName.h"
@@ -12,23 +10,23 @@
 #include "resources/LocalizedStrings.h"
 #include "resources/StringIds.h"
 #include "skin/MessageBox.h"
+#include "skin/ReplaceQuestion.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 
 SnapshotCommands::SnapshotCommands(PlaybackEngine& player, VideoWindow& video,
-                                   const PlaybackCommands& playback, const CardLibrary& library,
-                                   QWidget* window)
-    : QObject(window), m_player(player), m_video(video), m_playback(playback), m_library(library),
-      m_window(window) {}
+                                   const PlaybackCommands& playback,
+                                   std::function<bool()> libraryOpen, QWidget* window)
+    : QObject(window), m_player(player), m_video(video), m_playback(playback),
+      m_libraryOpen(std::move(libraryOpen)), m_window(window) {}
 
 void SnapshotCommands::Capture() {
-    const int state = m_player.State();
-    if (m_library.LibraryRoot().isEmpty() ||
-        (state != PlaybackGraph::Running && state != PlaybackGraph::Paused))
+    const GraphState state = m_player.State();
+    if (!m_libraryOpen() || (state != GraphState::Running && state != GraphState::Paused))
         return;
-    const bool wasRunning = state == PlaybackGraph::Running;
+    const bool wasRunning = state == GraphState::Running;
     QImage frame;
     if (!m_player.GrabFrame(frame))
         return;
@@ -64,23 +62,21 @@ void SnapshotCommands::Save(const QImage& frame, const QString& chosenPath) {
         return;
     ChosenFolders::Remember(ChosenFolders::Dialog::Snapshot, SnapshotFolderOf(target));
     // Whole or not at all: a full disk leaves no half picture and keeps the one replaced.
-    const QString failure = WriteImageFile(target, frame, "JPEG");
-    if (failure.isEmpty())
+    const Result<void> written = WriteImageFile(target, frame, "JPEG");
+    if (written)
         return;
-    MessageBox::Tell(m_window,
-                     LoadLangString(StringId::SnapshotNotSaved) + u'\n' + target + u'\n' + failure);
+    MessageBox::Tell(m_window, LoadLangString(StringId::SnapshotNotSaved) + u'\n' + target + u'\n' +
+                                   written.Reason());
 }
 
 void SnapshotCommands::Rotate() {
-    if (m_library.LibraryRoot().isEmpty())
+    if (!m_libraryOpen())
         return;
-    PlaybackGraph* graph = m_player.Graph();
-    if (!graph)
+    if (!m_player.Graph())
         return;
-    if (graph->HasMedia()) {
+    if (m_player.HasMedia()) {
         m_turned = !m_turned;
-        graph->SetDecoderParam(PlaybackGraph::ParamTurnOn, 1);
-        graph->SetDecoderParam(PlaybackGraph::ParamTurned, m_turned ? 1 : 0);
+        m_player.SetTurned(m_turned);
         m_video.Repaint();
     }
     m_video.Repaint();

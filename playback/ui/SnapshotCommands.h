@@ -2,9 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class PlaybackEngine;
-class CardLibrary;
 class PlaybackCommands;
 class QImage;
 class QWidget;
@@ -15,10 +15,10 @@ class VideoWindow;
 class SnapshotCommands : public QObject {
     Q_OBJECT
 public:
+    // `libraryOpen` tells whether a card or folder is open: without one nothing is captured or
+    // turned.
     SnapshotCommands(PlaybackEngine& player, VideoWindow& video, const PlaybackCommands& playback,
-                     const CardLibrary& library, QWidget* window);
-
-    bool Turned() const { return m_turned; }
+                     std::function<bool()> libraryOpen, QWidget* window);
 
     void Capture();
     void Rotate();
@@ -33,7 +33,7 @@ private:
     PlaybackEngine& m_player;
     VideoWindow& m_video;
     const PlaybackCommands& m_playback;
-    const CardLibrary& m_library;
+    std::function<bool()> m_libraryOpen;
     QWidget* m_window;
     bool m_turned = false;
 };

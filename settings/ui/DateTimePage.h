@@ -22,8 +22,6 @@ public:
     void CollectPage(SettingsRecord& record) const override;
     void SetDefaults() override;
 
-    int ZoneIndex() const { return m_zoneIndex; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -25,7 +25,6 @@ public:
     const RecordingTelemetry& Telemetry() const { return m_telemetry; }
     GSensorGraphView& Graph() const { return *m_graph; }
     SpeedDigitsView& Speed() const { return *m_speed; }
-    TelemetryOverlay& Overlay() const { return *m_overlay; }
 
     // Reads the recording's .gps and .gsf files and draws them; false when it has no fixes. The
     // map shows the trip's pieces when there are any, else the recording's track.

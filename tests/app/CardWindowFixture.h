@@ -5,10 +5,10 @@
 #include "app/WindowPlacement.h"
 #include "common/ChosenFolders.h"
 #include "common/ProgramSettings.h"
-#include "library/FakeDriveProvider.h"
 #include "library/ui/FileListView.h"
 #include "playback/NullAudioOutput.h"
 #include "tests/support/DoubleClick.h"
+#include "tests/support/FakeDriveProvider.h"
 #include "tests/support/FindControl.h"
 
 #include <QDir>
@@ -94,7 +94,7 @@ protected:
         return FindControl<T>(window.get(), id);
     }
     FileListView* List() const { return Control<FileListView>(ControlId::FileList); }
-    int State() const { return window->Player().State(); }
+    GraphState State() const { return window->Player().State(); }
     void Click(int id) const { QTest::mouseClick(Control(id), Qt::LeftButton); }
     void Mark(const QList<int>& rows) const {
         for (int row : rows)

@@ -1,8 +1,8 @@
 #include "app/ControlIds.h"
 #include "app/MainWindow.h"
-#include "library/FakeDriveProvider.h"
 #include "library/ui/FileListView.h"
 #include "skin/SkinButton.h"
+#include "tests/support/FakeDriveProvider.h"
 #include "tests/support/FindControl.h"
 
 #include <QDir>

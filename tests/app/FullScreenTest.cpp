@@ -279,7 +279,7 @@ TEST_F(FullScreen, ThePanelListPlaysAndSelectsInTheWindowsList) {
     DoubleClick(PanelList()->viewport(),
                 PanelList()->visualRect(PanelList()->model()->index(4, 0)).center());
     EXPECT_EQ(window->CurrentIndex(), 4);
-    EXPECT_EQ(window->Player().State(), PlaybackGraph::Running);
+    EXPECT_EQ(window->Player().State(), GraphState::Running);
     EXPECT_EQ(List()->FirstSelectedRow(), 4);
     EXPECT_EQ(PanelControl<SkinLabel>(PanelId::TitleBar, TitleBarId::FileName)->text(),
               List()->ItemText(4, ColumnName));
@@ -291,7 +291,7 @@ TEST_F(FullScreen, ThePanelListPlaysAndSelectsInTheWindowsList) {
 
     // The bar's play button pauses; its Next plays the next row in both lists.
     Click(PanelControl(PanelId::ControlBar, ControlBarId::PlayPause));
-    EXPECT_EQ(window->Player().State(), PlaybackGraph::Paused);
+    EXPECT_EQ(window->Player().State(), GraphState::Paused);
     EXPECT_EQ(Control(ControlId::PlayPause)->toolTip(), "Play");
     Click(PanelControl(PanelId::ControlBar, ControlBarId::Next));
     EXPECT_EQ(window->CurrentIndex(), 5);

@@ -31,7 +31,7 @@ protected:
     void OpenPaused(int row) {
         DoubleClickRow(row);
         Click(ControlId::PlayPause);
-        ASSERT_EQ(State(), PlaybackGraph::Paused);
+        ASSERT_EQ(State(), GraphState::Paused);
         // The telemetry is loaded by a queued call.
         QCoreApplication::processEvents();
     }
@@ -92,7 +92,7 @@ TEST_F(MapWindow, ButtonsWalkThePaneAndTheEnlargedMap) {
     EXPECT_EQ(Control(ControlId::MapEnlarge)->toolTip(), "");
     // Play/pause over the map runs the player.
     Click(ControlId::PlayPause);
-    EXPECT_EQ(State(), PlaybackGraph::Running);
+    EXPECT_EQ(State(), GraphState::Running);
     Click(ControlId::PlayPause);
     Click(ControlId::MapEnlarge);
     ExpectLayout(Pane);

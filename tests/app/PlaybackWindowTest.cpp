@@ -33,7 +33,7 @@ protected:
 TEST_F(PlaybackWindow, PlaysTheListToItsEndAndResets) {
     DoubleClickRow(0);
     EXPECT_EQ(window->CurrentIndex(), 0);
-    EXPECT_EQ(State(), PlaybackGraph::Running);
+    EXPECT_EQ(State(), GraphState::Running);
     EXPECT_EQ(Control(ControlId::PlayPause)->toolTip(), "Pause");
     EXPECT_EQ(Control<SkinLabel>(ControlId::FileName)->text(), List()->ItemText(0, ColumnName));
     EXPECT_EQ(Control<SkinLabel>(ControlId::TotalTime)->text(), "00:00:01");
@@ -53,7 +53,7 @@ TEST_F(PlaybackWindow, NextAndPreviousAtTheEnds) {
     EXPECT_EQ(window->CurrentIndex(), -1);
     QTest::mouseClick(Control(ControlId::Next), Qt::LeftButton); // next from nothing opens row 0
     EXPECT_EQ(window->CurrentIndex(), 0);
-    EXPECT_EQ(State(), PlaybackGraph::Running);
+    EXPECT_EQ(State(), GraphState::Running);
     QTest::mouseClick(Control(ControlId::Previous), Qt::LeftButton); // previous on row 0
     EXPECT_EQ(window->CurrentIndex(), 0);
     QTest::mouseClick(Control(ControlId::Next), Qt::LeftButton);
@@ -68,32 +68,32 @@ TEST_F(PlaybackWindow, NextAndPreviousAtTheEnds) {
     // The last row is still selected: play/pause plays it from its start.
     Key(Qt::Key_Space);
     EXPECT_EQ(window->CurrentIndex(), 2);
-    EXPECT_EQ(State(), PlaybackGraph::Running);
+    EXPECT_EQ(State(), GraphState::Running);
 }
 
 TEST_F(PlaybackWindow, KeysPlayPauseAndStep) {
     List()->SelectRow(1);
     Key(Qt::Key_Space);
     EXPECT_EQ(window->CurrentIndex(), 1);
-    EXPECT_EQ(State(), PlaybackGraph::Running);
+    EXPECT_EQ(State(), GraphState::Running);
     Key(Qt::Key_Space);
-    EXPECT_EQ(State(), PlaybackGraph::Paused);
+    EXPECT_EQ(State(), GraphState::Paused);
     EXPECT_EQ(Control(ControlId::PlayPause)->toolTip(), "Play");
     // One step forward reaches the end of a one-second recording: the next one plays.
     Key(Qt::Key_Right);
     EXPECT_EQ(window->CurrentIndex(), 2);
-    EXPECT_EQ(State(), PlaybackGraph::Running);
+    EXPECT_EQ(State(), GraphState::Running);
     // Rewinding to the start while running stays on the recording.
     Key(Qt::Key_Left);
     EXPECT_EQ(window->CurrentIndex(), 2);
-    EXPECT_EQ(State(), PlaybackGraph::Running);
+    EXPECT_EQ(State(), GraphState::Running);
 }
 
 // The habits of desktop players, on a paused recording.
 TEST_F(PlaybackWindow, DesktopPlayerKeysAndMouse) {
     DoubleClickRow(0);
     Key(Qt::Key_Space);
-    ASSERT_EQ(State(), PlaybackGraph::Paused);
+    ASSERT_EQ(State(), GraphState::Paused);
     auto* mute = Control<SkinButton>(ControlId::Mute);
     Key(Qt::Key_M);
     EXPECT_TRUE(mute->GetCheck());
@@ -112,7 +112,7 @@ TEST_F(PlaybackWindow, DesktopPlayerKeysAndMouse) {
     Key(Qt::Key_Home);
     EXPECT_LT(PositionMs(), 100);
     EXPECT_EQ(window->CurrentIndex(), 0) << "neither key leaves the recording while paused";
-    EXPECT_EQ(State(), PlaybackGraph::Paused);
+    EXPECT_EQ(State(), GraphState::Paused);
 
     // The wheel over the video sets the volume; each notch moves the slider a step.
     auto* volume = Control<SkinSlider>(ControlId::VolumeSlider);
@@ -143,7 +143,7 @@ TEST_F(PlaybackWindow, DesktopPlayerKeysAndMouse) {
 TEST_F(PlaybackWindow, PeriodAndCommaStepOneFrame) {
     DoubleClickRow(0);
     Key(Qt::Key_Space);
-    ASSERT_EQ(State(), PlaybackGraph::Paused);
+    ASSERT_EQ(State(), GraphState::Paused);
     auto shownFrame = [this] {
         QImage frame;
         return window->Player().GrabFrame(frame) ? FrameCode::Read(frame) : -1;
@@ -162,17 +162,17 @@ TEST_F(PlaybackWindow, PeriodAndCommaStepOneFrame) {
     Key(Qt::Key_Comma);
     EXPECT_EQ(shownFrame(), 0);
     EXPECT_EQ(window->CurrentIndex(), 0) << "a step back to the first frame is no rewind";
-    EXPECT_EQ(State(), PlaybackGraph::Paused);
+    EXPECT_EQ(State(), GraphState::Paused);
 }
 
 TEST_F(PlaybackWindow, RewindingToTheStartWhilePausedSkipsOn) {
     DoubleClickRow(0);
     Key(Qt::Key_Space);
-    ASSERT_EQ(State(), PlaybackGraph::Paused);
+    ASSERT_EQ(State(), GraphState::Paused);
     window->Player().SeekMs(500);
     Key(Qt::Key_Left);
     EXPECT_EQ(window->CurrentIndex(), 1);
-    EXPECT_EQ(State(), PlaybackGraph::Running);
+    EXPECT_EQ(State(), GraphState::Running);
 }
 
 TEST_F(PlaybackWindow, ARecordingGoneFromDiskIsReportedAndTheNextPlays) {
@@ -183,7 +183,7 @@ TEST_F(PlaybackWindow, ARecordingGoneFromDiskIsReportedAndTheNextPlays) {
     QFile::rename(kept, gone);
     EXPECT_EQ(messages.texts, QStringList{"Can't play a file."});
     EXPECT_EQ(window->CurrentIndex(), 2);
-    EXPECT_EQ(State(), PlaybackGraph::Running);
+    EXPECT_EQ(State(), GraphState::Running);
 }
 
 TEST_F(PlaybackWindow, ARecordingThatAnswersLateIsReportedWhenItDoes) {
@@ -202,7 +202,7 @@ TEST_F(PlaybackWindow, ARecordingThatAnswersLateIsReportedWhenItDoes) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return !messages.texts.isEmpty(); }, 10000));
     EXPECT_EQ(messages.texts, QStringList{"Can't play a file."});
     EXPECT_EQ(window->CurrentIndex(), 0) << "the next row, as after any failed open";
-    EXPECT_EQ(State(), PlaybackGraph::Running);
+    EXPECT_EQ(State(), GraphState::Running);
 }
 
 TEST_F(PlaybackWindow, SpeedSliderFollowsTheRateTableOnlyWhileRunning) {
@@ -286,7 +286,7 @@ TEST_F(PlaybackWindow, ARecordingAfterTheCardCameBackIsSeen) {
     QTest::mouseClick(Control(ControlId::KindAll), Qt::LeftButton);
     ASSERT_EQ(List()->ItemCount(), 3);
     DoubleClickRow(0);
-    EXPECT_EQ(State(), PlaybackGraph::Running);
+    EXPECT_EQ(State(), GraphState::Running);
     EXPECT_TRUE(Control(ControlId::VideoWindow)->isVisible());
 }
 
@@ -317,13 +317,13 @@ TEST_F(PlaybackWindow, ThePlayingRowFollowsItsRecordingAcrossTheKindTabs) {
     const QString normal = Path(rowNamed("_NOR."));
     DoubleClickRow(eventRow);
     Key(Qt::Key_Space);
-    ASSERT_EQ(State(), PlaybackGraph::Paused);
+    ASSERT_EQ(State(), GraphState::Paused);
 
     Click(ControlId::KindEvent);
     EXPECT_EQ(window->CurrentIndex(), rowOf(event));
     Click(ControlId::KindNormal);
     EXPECT_EQ(window->CurrentIndex(), -1) << "the paused recording is not listed here";
-    EXPECT_EQ(State(), PlaybackGraph::Paused);
+    EXPECT_EQ(State(), GraphState::Paused);
     EXPECT_EQ(Control<SkinLabel>(ControlId::FileName)->text(), QFileInfo(event).fileName());
 
     Click(ControlId::Next);
@@ -385,14 +385,14 @@ TEST_F(PulledCard, StopsOnceSaysWhichCardWentAndEmptiesTheList) {
     EXPECT_EQ(List()->ItemCount(), 0);
     EXPECT_EQ(window->CurrentIndex(), -1);
     EXPECT_TRUE(window->LibraryRoot().isEmpty());
-    EXPECT_EQ(State(), PlaybackGraph::Empty);
+    EXPECT_EQ(State(), GraphState::Empty);
 }
 
 // An installation without the H.264 decoder.
 class WindowWithoutDecoder : public PlaybackWindow {
 protected:
     WindowWithoutDecoder() {
-        playbackPieces = [] { return PlaybackPieces{false, true, true}; };
+        playbackPieces = [] { return PlaybackPieces{false, true}; };
     }
 };
 
@@ -406,7 +406,7 @@ TEST_F(WindowWithoutDecoder, ARefusedOpenLeavesNothingPlayingAndAsksAgain) {
     DoubleClickRow(1);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(window->CurrentIndex(), -1);
-    EXPECT_EQ(State(), PlaybackGraph::Empty);
+    EXPECT_EQ(State(), GraphState::Empty);
     EXPECT_EQ(Control(ControlId::PlayPause)->toolTip(), "Play");
 
     AnswerModal<DecoderAlertDialog>(cancel);

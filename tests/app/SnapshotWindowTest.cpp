@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <optional>
 
 namespace {
 
@@ -25,7 +26,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([this] { return !window->Player().Graph()->FramePending(); }));
         if (running)
             QTest::keyClick(List(), Qt::Key_Space);
-        ASSERT_EQ(State(), running ? PlaybackGraph::Running : PlaybackGraph::Paused);
+        ASSERT_EQ(State(), running ? GraphState::Running : GraphState::Paused);
     }
 
     // Presses Capture and answers the save dialog with `name` in `folder` (or cancels it when
@@ -54,7 +55,7 @@ protected:
     QTemporaryDir folder;
     QString offeredName;
     QString offeredFolder;
-    int stateDuringDialog = -1;
+    std::optional<GraphState> stateDuringDialog;
 };
 
 TEST_F(SnapshotWindow, CaptureWhilePausedSavesTheFrameAndStaysPaused) {
@@ -82,8 +83,8 @@ TEST_F(SnapshotWindow, CaptureWhilePausedSavesTheFrameAndStaysPaused) {
             EXPECT_EQ(offeredFolder, QDir(folder.path()).absolutePath());
         }
         first = false;
-        EXPECT_EQ(stateDuringDialog, PlaybackGraph::Paused);
-        EXPECT_EQ(State(), PlaybackGraph::Paused);
+        EXPECT_EQ(stateDuringDialog, GraphState::Paused);
+        EXPECT_EQ(State(), GraphState::Paused);
         QImage saved;
         ASSERT_TRUE(saved.load(folder.filePath(c.written), "JPEG")) << c.written.toStdString();
         EXPECT_EQ(saved.size(), QSize(64, 48));
@@ -94,14 +95,14 @@ TEST_F(SnapshotWindow, CaptureWhilePausedSavesTheFrameAndStaysPaused) {
 TEST_F(SnapshotWindow, CaptureWhileRunningResumesAfterTheDialogAlsoWhenCancelled) {
     OpenRecording(true);
     Capture({}, {});
-    EXPECT_EQ(stateDuringDialog, PlaybackGraph::Paused);
-    EXPECT_EQ(State(), PlaybackGraph::Running);
+    EXPECT_EQ(stateDuringDialog, GraphState::Paused);
+    EXPECT_EQ(State(), GraphState::Running);
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
 
     window->Player().SeekMs(500);
     Capture(folder.path(), "shot");
-    EXPECT_EQ(stateDuringDialog, PlaybackGraph::Paused);
-    EXPECT_EQ(State(), PlaybackGraph::Running);
+    EXPECT_EQ(stateDuringDialog, GraphState::Paused);
+    EXPECT_EQ(State(), GraphState::Running);
     EXPECT_TRUE(QFile::exists(folder.filePath("shot.jpg")));
 }
 
@@ -154,7 +155,7 @@ TEST_F(SnapshotWindow, ASnapshotThatCannotBeWrittenIsReported) {
     EXPECT_TRUE(answers.texts[1].startsWith("The picture could not be saved:\n" +
                                             folder.filePath("shot.jpg")))
         << answers.texts[1].toStdString();
-    EXPECT_EQ(State(), PlaybackGraph::Paused);
+    EXPECT_EQ(State(), GraphState::Paused);
 }
 
 // A disk too full for the picture: the snapshot is reported as not saved with the reason, and

@@ -39,11 +39,9 @@ TEST(WholeFileReader, ReadsOnlyARegularFileWithinItsLimit) {
         {"an empty path", "", SettingsFileLimit, "an empty path names no file or folder"},
     };
     for (const Case& c : cases) {
-        QString error;
-        const std::optional<QByteArray> bytes = ReadWholeFile(c.path, c.limit, error);
-        EXPECT_EQ(error, c.error) << c.what;
-        EXPECT_EQ(bytes, c.error.isEmpty() ? std::optional<QByteArray>("0123456789") : std::nullopt)
-            << c.what;
+        const Result<QByteArray> bytes = ReadWholeFile(c.path, c.limit);
+        EXPECT_EQ(bytes.Reason(), c.error) << c.what;
+        EXPECT_EQ(bytes ? *bytes : QByteArray(), c.error.isEmpty() ? "0123456789" : "") << c.what;
     }
 }
 

@@ -54,7 +54,7 @@ TEST(WholeFileWriter, EveryFailedStepIsReportedAndKeepsTheOldFile) {
         Write(path, "old");
         {
             const InjectedFault fault(test.call, test.error, QFile::encodeName(folder.path()));
-            EXPECT_EQ(WriteWholeFile(path, "new"), QString(test.message).arg(path));
+            EXPECT_EQ(WriteWholeFile(path, "new").Reason(), QString(test.message).arg(path));
         }
         EXPECT_EQ(Read(path), test.renamed ? "new" : "old") << test.message;
         EXPECT_EQ(Entries(folder.path()), QStringList{"setting_pcm.ini"}) << test.message;
@@ -66,7 +66,7 @@ TEST(WholeFileWriter, AFullDiskKeepsTheOldFileWhole) {
     const QString path = disk.Path() + "/grab.jpg";
     Write(path, QByteArray(16 * 1024, 'o'));
     disk.Full();
-    const QString error = WriteWholeFile(path, QByteArray(128 * 1024, 'n'));
+    const QString error = WriteWholeFile(path, QByteArray(128 * 1024, 'n')).Reason();
     EXPECT_TRUE(error.startsWith("cannot write " + path + ": ")) << error.toStdString();
     EXPECT_EQ(Read(path), QByteArray(16 * 1024, 'o'));
     EXPECT_EQ(Entries(disk.Path()), QStringList{"grab.jpg"});
@@ -79,7 +79,7 @@ TEST(WholeFileWriter, WritesNamesOfEveryLengthAndByte) {
     for (const QByteArray& name : {QByteArray(255, 'n'), QByteArray(251, 'n') + ".jpg",
                                    QByteArray("\xE9\xEF\xBB\xBF.gpx")}) {
         const QString path = PathFromNative(QFile::encodeName(folder.path()) + '/' + name);
-        EXPECT_EQ(WriteWholeFile(path, name), QString()) << name.size();
+        EXPECT_TRUE(WriteWholeFile(path, name)) << name.size();
         QFile file;
         ASSERT_TRUE(OpenNativeForReading(file, path));
         EXPECT_EQ(file.readAll(), name);
@@ -93,7 +93,7 @@ TEST(WholeFileWriter, WritesNamesOfEveryLengthAndByte) {
 // a write still running (locked) nor a file that only looks alike.
 TEST(WholeFileWriter, TheNextWriteRemovesTheLeftoversOfKilledWrites) {
     const std::function<void(const QString&)> writers[] = {
-        [](const QString& path) { EXPECT_EQ(WriteWholeFile(path, "picture"), QString()); },
+        [](const QString& path) { EXPECT_TRUE(WriteWholeFile(path, "picture")); },
         [](const QString& path) {
             WholeFileWriter writer(path);
             EXPECT_TRUE(writer.Write("repaired") && writer.Commit())
@@ -136,7 +136,7 @@ TEST(WholeFileWriter, KeepRefusesToReplaceAndReplaceKeepsTheFilesMode) {
         EXPECT_EQ(writer.Error(), "cannot give " + path + " its name: File exists");
     }
     EXPECT_EQ(Read(path), "old");
-    EXPECT_EQ(WriteWholeFile(path, "new"), QString());
+    EXPECT_TRUE(WriteWholeFile(path, "new"));
     EXPECT_EQ(Read(path), "new");
     EXPECT_EQ(QFile::permissions(path),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);

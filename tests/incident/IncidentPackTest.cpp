@@ -1,6 +1,7 @@
 #include "incident/IncidentExport.h"
 #include "incident/IncidentReport.h"
 #include "incident/PackHashes.h"
+#include "library/CardScan.h"
 #include "tests/incident/IncidentCard.h"
 #include "tests/support/RunCli.h"
 #include "tools/democard/FrameCode.h"
@@ -359,7 +360,7 @@ TEST_F(IncidentPackTest, TheNextExportRemovesWhatAKilledOneLeft) {
     const IncidentRequest request{pack.card, IncidentCard::Start.addSecs(4),
                                   IncidentCard::Start.addSecs(5), folder.filePath("pack"),
                                   SpeedUnit::KilometresPerHour};
-    EXPECT_EQ(ExportIncident(request, {}, cancel), "");
+    EXPECT_TRUE(ExportIncident(request, {}, cancel));
     ::close(running);
     EXPECT_EQ(
         folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
@@ -498,12 +499,14 @@ TEST_F(IncidentPackTest, TheReportMarksARecordingRebuiltFromACutMp4) {
     const Pack& pack = ThePack();
     if (QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
-    QString error;
+    const std::atomic<bool> never = false;
+    const std::optional<CardScan> scan = ScanCard(pack.card + "/", false, {}, {}, {}, never);
+    ASSERT_TRUE(scan);
     QStringList unreadable;
     QList<SpanRecording> recordings =
-        FindSpanRecordings(pack.card, false, IncidentCard::Start.addSecs(1),
-                           IncidentCard::Start.addSecs(5), error, unreadable);
-    ASSERT_EQ(recordings.size(), 2) << error.toStdString();
+        FindSpanRecordings(scan->recordings, IncidentCard::Start.addSecs(1),
+                           IncidentCard::Start.addSecs(5), unreadable);
+    ASSERT_EQ(recordings.size(), 2);
     recordings[1].repairNote = "rebuilt from 12 of 30 pictures";
     const SpanTelemetry telemetry(recordings);
     const ReportContents contents{pack.card,
@@ -517,7 +520,7 @@ TEST_F(IncidentPackTest, TheReportMarksARecordingRebuiltFromACutMp4) {
                                   {},
                                   {}};
     QTemporaryDir out;
-    ASSERT_EQ(WriteIncidentReport(contents, out.filePath("report.pdf")), "");
+    ASSERT_TRUE(WriteIncidentReport(contents, out.filePath("report.pdf")));
     const QString report = ReportText(out.filePath("report.pdf"));
     const QString rebuilt = IncidentCard::RecordingName(1) +
                             " 3.0 s, starts 2013-05-21 15:30:03, shown from 0.0 s to 2.0 s rebuilt "
@@ -551,7 +554,7 @@ TEST_F(IncidentPackTest, MilesPerHourAreDrawnWhenAskedFor) {
     const IncidentRequest request{pack.card, IncidentCard::Start.addSecs(4),
                                   IncidentCard::Start.addSecs(5), out.path() + "/mph",
                                   SpeedUnit::MilesPerHour};
-    ASSERT_EQ(ExportIncident(request, {}, cancel), "");
+    ASSERT_TRUE(ExportIncident(request, {}, cancel));
     const QStringList rows = Csv(out.path() + "/mph/overlay.csv");
     ASSERT_EQ(rows.size(), 10);
     // 15:30:04.500 is 1.5 s into the second recording: its fix of second 1 is shown.
@@ -566,15 +569,15 @@ TEST_F(IncidentPackTest, ACancelOrAFailureLeavesNoPackAndNothingBeside) {
     std::atomic<bool> cancel = false;
     IncidentRequest request{pack.card, IncidentCard::Start, IncidentCard::Start.addSecs(9),
                             out.path() + "/pack", SpeedUnit::KilometresPerHour};
-    EXPECT_EQ(ExportIncident(
-                  request, [&](double done) { cancel = done > 0.3; }, cancel),
-              CancelledText);
+    EXPECT_TRUE(ExportIncident(
+                    request, [&](double done) { cancel = done > 0.3; }, cancel)
+                    .Cancelled());
     EXPECT_TRUE(QDir(out.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 
     // A name already taken is never written into.
     cancel = false;
     ASSERT_TRUE(QDir(out.path()).mkdir("pack"));
-    EXPECT_TRUE(ExportIncident(request, {}, cancel).contains("already exists"));
+    EXPECT_TRUE(ExportIncident(request, {}, cancel).Reason().contains("already exists"));
     EXPECT_TRUE(QDir(out.path() + "/pack").isEmpty());
 
     const CliResult wrong = RunCli({"incident", pack.card, "--from", "2013-05-21 15:30:01", "--to",

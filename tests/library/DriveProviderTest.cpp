@@ -1,7 +1,7 @@
-#include "library/FakeDriveProvider.h"
 #include "library/LinuxDriveProvider.h"
 #include "resources/LocalizedStrings.h"
 #include "resources/StringTable.h"
+#include "tests/support/FakeDriveProvider.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "library/DriveRemovalWatcher.h"
 
-#include "library/FakeDriveProvider.h"
 #include "library/LinuxDriveProvider.h"
+#include "tests/support/FakeDriveProvider.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,7 @@
 #include "library/Trips.h"
 
+#include "container/RecordingStartTime.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -119,14 +121,6 @@ TEST(Trips, RecordingsOfTheSameMomentsCountTheirRoadAndEventsOnce) {
         EXPECT_NEAR(trips[0].distanceKm, c.km, 1e-9) << c.what;
         EXPECT_EQ(trips[0].events, c.events) << c.what;
     }
-}
-
-TEST(Trips, RecordingStartTimeReadsOnlyAWholeValidTime) {
-    EXPECT_EQ(RecordingStartTime(u"20130521_153000_NOR.AVI"),
-              QDateTime(QDate(2013, 5, 21), QTime(15, 30), Qt::UTC));
-    for (const char16_t* name : {u"20130521-153000_NOR.AVI", u"20130231_153000_NOR.AVI",
-                                 u"20130521_256000_NOR.AVI", u"2013052_1153000", u"x"})
-        EXPECT_FALSE(RecordingStartTime(name).isValid()) << QString::fromUtf16(name).toStdString();
 }
 
 } // namespace

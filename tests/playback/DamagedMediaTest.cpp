@@ -1,5 +1,3 @@
-#include "playback/Mp4Reference.h"
-#include "playback/UnfinishedAvi.h"
 #include "tests/playback/DamagedClips.h"
 #include "tests/playback/EngineTestSupport.h"
 #include "tests/playback/TestClips.h"
@@ -207,21 +205,20 @@ TEST(DamagedMedia, EveryRecordingOpensAndPlaysOrIsRefusedWithAReason) {
         SCOPED_TRACE(c.name);
         const QString path =
             Write(QStringLiteral("damaged-%1.%2").arg(index++).arg(c.extension), c.bytes);
-        SetMp4Reference(path, c.reference);
         auto player = SilentPlayer();
-        const bool opened = player->Open(path);
+        const Result<void> opened = player->Open(path, c.reference);
         if (c.expect == Expect::Refused) {
             EXPECT_FALSE(opened);
         } else if (c.expect != Expect::Either) {
-            EXPECT_TRUE(opened) << player->LastError().toStdString();
+            EXPECT_TRUE(opened) << opened.Reason().toStdString();
         }
         if (opened) {
             CheckPlays(*player, c);
         } else {
             EXPECT_EQ(player->Graph(), nullptr);
-            EXPECT_FALSE(player->LastError().isEmpty());
-            EXPECT_TRUE(player->LastError().contains(QLatin1String(c.reason)))
-                << player->LastError().toStdString();
+            EXPECT_FALSE(opened.Reason().isEmpty());
+            EXPECT_TRUE(opened.Reason().contains(QLatin1String(c.reason)))
+                << opened.Reason().toStdString();
         }
     }
 }
@@ -234,11 +231,10 @@ TEST(DamagedMedia, AnMp4WithoutMoovTakesTheSetupOfTheNearestFinishedOneBesideIt)
     Write("unfinished/20261201_081641_EVT.MP4", WithoutMoov(Read(Clips().mp4)));
     {
         auto player = SilentPlayer();
-        EXPECT_FALSE(player->Open(cut));
-        EXPECT_TRUE(player->LastError().contains("did not finish"))
-            << player->LastError().toStdString();
-        EXPECT_TRUE(player->LastError().contains("no finished MP4"))
-            << player->LastError().toStdString();
+        const Result<void> opened = player->Open(cut);
+        EXPECT_FALSE(opened);
+        EXPECT_TRUE(opened.Reason().contains("did not finish")) << opened.Reason().toStdString();
+        EXPECT_TRUE(opened.Reason().contains("no finished MP4")) << opened.Reason().toStdString();
     }
     // Nearer in time: one that is no MP4 and one coded otherwise; farther, one of another day.
     CopyClip(Clips().avi, "unfinished/20261201_081700_NOR.MP4");
@@ -246,33 +242,14 @@ TEST(DamagedMedia, AnMp4WithoutMoovTakesTheSetupOfTheNearestFinishedOneBesideIt)
     CopyClip(Clips().oddLength, "unfinished/20261203_120000_NOR.MP4");
     CopyClip(Clips().mp4, "unfinished/20261201_081500_NOR.MP4");
     auto player = SilentPlayer();
-    ASSERT_TRUE(player->Open(cut)) << player->LastError().toStdString();
+    const Result<void> opened = player->Open(cut);
+    ASSERT_TRUE(opened) << opened.Reason().toStdString();
     ASSERT_TRUE(player->Info()->audio.has_value()) << "the sound is framed";
     EXPECT_TRUE(player->Info()->repairNote.contains("20261201_081500_NOR.MP4"))
         << player->Info()->repairNote.toStdString();
     EXPECT_TRUE(player->Info()->repairNote.contains("40 frames, 4.000 s, with sound"))
         << player->Info()->repairNote.toStdString();
     CheckPlays(*player, {"nearest reference", {}, "MP4", Expect::Exactly, "", ClipMs});
-}
-
-TEST(DamagedMedia, KeyFramesAreToldByTheirFirstSlice) {
-    const struct {
-        const char* name;
-        QByteArray bytes;
-        bool key;
-    } cases[] = {
-        {"IDR", QByteArray::fromHex("0000000165888400"), true},
-        {"SPS, PPS, IDR", QByteArray::fromHex("00000001674d0000000168ee000165"), true},
-        {"SEI, then IDR", QByteArray::fromHex("0000000106050400000001658884"), true},
-        {"P slice", QByteArray::fromHex("00000001419a00"), false},
-        {"access unit delimiter, P slice", QByteArray::fromHex("0000000109f0000000019a00"), false},
-        {"length-prefixed IDR", QByteArray::fromHex("0000000265880000"), true},
-        {"length-prefixed SEI, then P", QByteArray::fromHex("00000002060500000002419a"), false},
-        {"nothing", QByteArray(), false},
-        {"cut start code", QByteArray::fromHex("000001"), false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(StartsKeyFrame(c.bytes), c.key) << c.name;
 }
 
 } // namespace

@@ -10,22 +10,22 @@ TEST(GraphState, FollowsTheStateTable) {
     auto player = SilentPlayer();
     ASSERT_TRUE(player->Open(Clips().mp4));
     PlaybackGraph& graph = *player->Graph();
-    EXPECT_EQ(graph.State(), PlaybackGraph::Stopped);
+    EXPECT_EQ(graph.State(), GraphState::Stopped);
     EXPECT_EQ(graph.Stop(), PlaybackResult::WrongState);
-    EXPECT_EQ(graph.State(), PlaybackGraph::Stopped);
+    EXPECT_EQ(graph.State(), GraphState::Stopped);
 
     EXPECT_TRUE(player->Play());
-    EXPECT_EQ(graph.State(), PlaybackGraph::Running);
+    EXPECT_EQ(graph.State(), GraphState::Running);
     EXPECT_FALSE(player->Play()) << "Play while running";
     EXPECT_EQ(graph.Run(), PlaybackResult::WrongState);
-    EXPECT_EQ(graph.State(), PlaybackGraph::Running);
+    EXPECT_EQ(graph.State(), GraphState::Running);
 
     EXPECT_EQ(graph.Pause(), PlaybackResult::Done);
-    EXPECT_EQ(graph.State(), PlaybackGraph::Paused);
+    EXPECT_EQ(graph.State(), GraphState::Paused);
     EXPECT_EQ(graph.Stop(), PlaybackResult::Done);
-    EXPECT_EQ(graph.State(), PlaybackGraph::Stopped);
+    EXPECT_EQ(graph.State(), GraphState::Stopped);
     EXPECT_EQ(graph.Pause(), PlaybackResult::Done);
-    EXPECT_EQ(graph.State(), PlaybackGraph::Paused);
+    EXPECT_EQ(graph.State(), GraphState::Paused);
 
     player->Close();
     EXPECT_EQ(player->Graph(), nullptr);
@@ -37,10 +37,10 @@ TEST(GraphState, AFreshGraphIsEmptyAndRefusesToRunOrStop) {
     ASSERT_NE(player->Graph(), nullptr) << "Attach makes an empty graph";
     EXPECT_EQ(player->CheckFilters(), FilterCheck::AllPresent);
     PlaybackGraph& graph = *player->Graph();
-    EXPECT_EQ(graph.State(), PlaybackGraph::Empty);
+    EXPECT_EQ(graph.State(), GraphState::Empty);
     EXPECT_EQ(graph.Run(), PlaybackResult::WrongState);
     EXPECT_EQ(graph.Stop(), PlaybackResult::WrongState);
-    EXPECT_EQ(graph.State(), PlaybackGraph::Empty);
+    EXPECT_EQ(graph.State(), GraphState::Empty);
     EXPECT_TRUE(player->SeekMs(1000)) << "seeking an empty graph does nothing, successfully";
     EXPECT_EQ(player->DurationMs(), 0);
     QImage frame;
@@ -57,15 +57,13 @@ TEST(GraphState, OpenNeedsAVideoWindowAndAPath) {
 TEST(GraphState, CheckFiltersReportsTheFirstMissingPiece) {
     struct Case {
         PlaybackPieces pieces;
-        int result;
+        FilterCheck result;
     };
     const Case cases[] = {
-        {{true, true, true}, FilterCheck::AllPresent},
-        {{false, true, true}, FilterCheck::NoH264Decoder},
-        {{false, false, false}, FilterCheck::NoH264Decoder},
-        {{true, false, true}, FilterCheck::NoMp4Demuxer},
-        {{true, false, false}, FilterCheck::NoMp4Demuxer},
-        {{true, true, false}, FilterCheck::NoBrightness},
+        {{true, true}, FilterCheck::AllPresent},
+        {{false, true}, FilterCheck::NoH264Decoder},
+        {{false, false}, FilterCheck::NoH264Decoder},
+        {{true, false}, FilterCheck::NoMp4Demuxer},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckPlaybackPieces(c.pieces), c.result);
@@ -85,7 +83,7 @@ TEST(GraphState, RunClampsTheRateAndKeepsOneExactly) {
         ASSERT_TRUE(player->Play());
         EXPECT_EQ(player->Graph()->Rate(), runs) << asked;
         ASSERT_TRUE(player->SetRate(asked)); // applied at once while running
-        EXPECT_EQ(player->Graph()->State(), PlaybackGraph::Running);
+        EXPECT_EQ(player->Graph()->State(), GraphState::Running);
         EXPECT_EQ(player->Graph()->Rate(), runs) << asked;
         player->Graph()->Pause();
     }
@@ -174,7 +172,7 @@ TEST(GraphState, TheDemuxerFollowsTheLastThreeCharactersOfTheName) {
     };
     auto player = DeviceLessPlayer();
     for (const Case& c : cases)
-        EXPECT_EQ(player->Open(CopyClip(c.source, c.name)), c.opens) << c.name;
+        EXPECT_EQ(bool(player->Open(CopyClip(c.source, c.name))), c.opens) << c.name;
 }
 
 } // namespace

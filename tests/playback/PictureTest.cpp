@@ -40,20 +40,20 @@ TEST_F(Picture, GrabGivesTheVideosOwnSize) {
     EXPECT_EQ(FrameCode::Read(frame), 15);
 }
 
-TEST_F(Picture, BrightnessShowsAtTheEndsOfTheRangeOnlyWhenSwitchedOn) {
+TEST_F(Picture, BrightnessShowsAtTheEndsOfTheRange) {
     const double normal = MeanGrey(Grab(*m_player));
-    Graph().SetDecoderParam(PlaybackGraph::ParamBrightness, 150);
-    EXPECT_NEAR(MeanGrey(Grab(*m_player)), normal, 2) << "202 alone does nothing";
-
-    Graph().SetDecoderParam(PlaybackGraph::ParamBrightnessOn, 1);
+    Graph().SetBrightness(150);
     EXPECT_GT(MeanGrey(Grab(*m_player)), normal + 80);
-    Graph().SetDecoderParam(PlaybackGraph::ParamBrightness, -150);
-    EXPECT_LT(MeanGrey(Grab(*m_player)), normal - 60);
-    Graph().SetDecoderParam(PlaybackGraph::ParamBrightness, 0);
+    Graph().SetBrightness(-150);
+    const QImage darkest = Grab(*m_player);
+    EXPECT_LT(MeanGrey(darkest), normal - 60);
+    Graph().SetBrightness(0);
     EXPECT_NEAR(MeanGrey(Grab(*m_player)), normal, 2);
+    Graph().SetBrightness(-1000);
+    EXPECT_EQ(Grab(*m_player), darkest) << "held to the range";
 
     // the pictures made while playing carry it too
-    Graph().SetDecoderParam(PlaybackGraph::ParamBrightness, 150);
+    Graph().SetBrightness(150);
     ASSERT_TRUE(m_player->Play());
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return Position(*m_player) > 2000 * MediaTime::UnitsPerMs; }, 3000));
@@ -62,13 +62,12 @@ TEST_F(Picture, BrightnessShowsAtTheEndsOfTheRangeOnlyWhenSwitchedOn) {
 
 TEST_F(Picture, TurnShowsThePictureUpsideDownAndBack) {
     const QImage normal = Grab(*m_player);
-    Graph().SetDecoderParam(PlaybackGraph::ParamTurnOn, 1);
-    Graph().SetDecoderParam(PlaybackGraph::ParamTurned, 1);
+    Graph().SetTurned(true);
     const QImage turned = Grab(*m_player);
     EXPECT_NE(FrameCode::Read(turned), 15) << "the code is now at the top";
     EXPECT_EQ(turned.mirrored(true, true), normal) << "a grab while turned is turned too";
 
-    Graph().SetDecoderParam(PlaybackGraph::ParamTurned, 0);
+    Graph().SetTurned(false);
     EXPECT_EQ(Grab(*m_player), normal);
 }
 

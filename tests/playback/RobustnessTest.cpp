@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -90,12 +91,11 @@ TEST(Robustness, AFileThatDoesNotAnswerNeverHoldsTheCaller) {
     std::optional<HeldRead> held(std::in_place, "/slow.AVI");
     ASSERT_TRUE(player->BeginOpen(slow));
     EXPECT_TRUE(player->Opening());
-    EXPECT_EQ(player->State(), PlaybackGraph::Empty);
+    EXPECT_EQ(player->State(), GraphState::Empty);
     QSignalSpy opened(player.get(), &PlaybackEngine::opened);
     held.reset();
     ASSERT_TRUE(opened.wait(10000));
     EXPECT_EQ(opened.takeFirst().at(0).toBool(), false);
-    EXPECT_FALSE(player->LastError().isEmpty());
     EXPECT_EQ(player->Graph(), nullptr);
 
     // Given up while it hangs: the player is free at once, and the late answer goes nowhere.
@@ -105,7 +105,14 @@ TEST(Robustness, AFileThatDoesNotAnswerNeverHoldsTheCaller) {
     held.reset();
     QTest::qWait(50);
     EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(player->Graph()->State(), PlaybackGraph::Stopped);
+    EXPECT_EQ(player->Graph()->State(), GraphState::Stopped);
+
+    // Waited for, an open that fails late says why all the same.
+    held.emplace("/slow.AVI");
+    QTimer::singleShot(0, [&] { held.reset(); });
+    const Result<void> late = player->Open(slow);
+    EXPECT_FALSE(late);
+    EXPECT_FALSE(late.Reason().isEmpty());
 }
 
 TEST(Robustness, CloseAtAnyMomentOfPlayback) {
@@ -127,10 +134,9 @@ TEST(Robustness, OpeningAgainReplacesTheGraphAndResetsIt) {
     ASSERT_TRUE(player->Open(Clips().avi));
     player->SetRate(2.0f);
     ASSERT_TRUE(player->Play());
-    player->Graph()->SetDecoderParam(PlaybackGraph::ParamTurnOn, 1);
-    player->Graph()->SetDecoderParam(PlaybackGraph::ParamTurned, 1);
+    player->SetTurned(true);
     ASSERT_TRUE(player->Open(Clips().mp4));
-    EXPECT_EQ(player->Graph()->State(), PlaybackGraph::Stopped);
+    EXPECT_EQ(player->Graph()->State(), GraphState::Stopped);
     EXPECT_EQ(player->Graph()->Rate(), 1.0f);
     EXPECT_EQ(ShownFrame(*player), 0) << "shown normal again";
 }

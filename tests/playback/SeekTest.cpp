@@ -100,17 +100,17 @@ TEST(Seek, WorksInEveryStateAndKeepsIt) {
 
     ASSERT_TRUE(SeekAndWait(*player, 2150)); // stopped
     EXPECT_EQ(ShownFrame(*player), 21);
-    EXPECT_EQ(graph.State(), PlaybackGraph::Stopped);
+    EXPECT_EQ(graph.State(), GraphState::Stopped);
 
     graph.Pause();
     ASSERT_TRUE(SeekAndWait(*player, 1720));
     EXPECT_EQ(ShownFrame(*player), 17);
-    EXPECT_EQ(graph.State(), PlaybackGraph::Paused);
+    EXPECT_EQ(graph.State(), GraphState::Paused);
 
     ASSERT_TRUE(player->Play());
     ASSERT_TRUE(SeekAndWait(*player, 630));
     EXPECT_EQ(ShownFrame(*player), 6);
-    EXPECT_EQ(graph.State(), PlaybackGraph::Running);
+    EXPECT_EQ(graph.State(), GraphState::Running);
     // and plays on from there
     ASSERT_TRUE(QTest::qWaitFor([&] { return ShownFrame(*player) >= 9; }, 3000));
 }

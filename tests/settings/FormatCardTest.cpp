@@ -1,7 +1,7 @@
 #include "settings/FormatCard.h"
 
-#include "settings/FakeCardFormatter.h"
 #include "tests/settings/DefaultSettings.h"
+#include "tests/support/FakeCardFormatter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "playback/LeaveProcess.h"
+#include "app/LeaveProcess.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -85,7 +85,7 @@ TEST(TelemetryExport, GpxTrackHasDegreesUtcTimesAndSpeed) {
         Fix(0, 0, 17, 15, 3, 13),                     // a sentence cut short: no position
         Fix(3733.1234, 12658.5678, 17, 0, 0, 0),      // a position without a date
     };
-    ASSERT_EQ(WriteGpxTrack(fixes, "20130315_083000_NOR", path), QString());
+    ASSERT_TRUE(WriteGpxTrack(fixes, "20130315_083000_NOR", path));
     QString trackName;
     const QList<TrackPoint> points = ReadTrack(path, trackName);
     EXPECT_EQ(trackName, QStringLiteral("20130315_083000_NOR"));
@@ -112,7 +112,7 @@ TEST(TelemetryExport, GpxKeepsEveryWrittenValueInItsRange) {
     };
     fixes[1].course = 359.96; // 360.0 as written: no course
     fixes[2].speed = -5.0;    // no speed
-    ASSERT_EQ(WriteGpxTrack(fixes, "track", path), QString());
+    ASSERT_TRUE(WriteGpxTrack(fixes, "track", path));
     QString trackName;
     const QList<TrackPoint> points = ReadTrack(path, trackName);
     ASSERT_EQ(points.size(), 2);
@@ -134,7 +134,7 @@ TEST(TelemetryExport, GpxTrackNameLeavesOutWhatXmlCannotHold) {
     const QString name = QStringLiteral("2013\x01"
                                         "0315\x1b_NOR") +
                          QChar(0xDCE9) + QChar(0xFFFF);
-    ASSERT_EQ(WriteGpxTrack({Fix(3733.1234, 12658.5678, 17, 15, 3, 13)}, name, path), QString());
+    ASSERT_TRUE(WriteGpxTrack({Fix(3733.1234, 12658.5678, 17, 15, 3, 13)}, name, path));
     QString trackName;
     EXPECT_EQ(ReadTrack(path, trackName).size(), 1);
     EXPECT_EQ(trackName, QStringLiteral("20130315_NOR\uFFFD\uFFFD"));
@@ -143,7 +143,7 @@ TEST(TelemetryExport, GpxTrackNameLeavesOutWhatXmlCannotHold) {
 TEST(TelemetryExport, CsvHasAHeaderAndOneLinePerSample) {
     const QTemporaryDir folder;
     const QString path = folder.filePath("gsensor.csv");
-    ASSERT_EQ(WriteGsensorCsv({{1, -2, 120, 0}, {-120, 0, 5, 4000000000u}}, path), QString());
+    ASSERT_TRUE(WriteGsensorCsv({{1, -2, 120, 0}, {-120, 0, 5, 4000000000u}}, path));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("offset_ms,x,y,z\n0,1,-2,120\n4000000000,-120,0,5\n"));
@@ -151,21 +151,21 @@ TEST(TelemetryExport, CsvHasAHeaderAndOneLinePerSample) {
 
 TEST(TelemetryExport, ReportsATargetItCannotWrite) {
     const QTemporaryDir folder;
-    EXPECT_NE(WriteGsensorCsv({}, folder.filePath("missing/gsensor.csv")), QString());
-    EXPECT_NE(WriteGpxTrack({}, "x", folder.filePath("missing/track.gpx")), QString());
+    EXPECT_FALSE(WriteGsensorCsv({}, folder.filePath("missing/gsensor.csv")));
+    EXPECT_FALSE(WriteGpxTrack({}, "x", folder.filePath("missing/track.gpx")));
 
     // A disk that fills up part-way leaves an earlier export whole.
     const QString csv = folder.filePath("gsensor.csv");
     const QString gpx = folder.filePath("track.gpx");
-    ASSERT_EQ(WriteGsensorCsv({}, csv), QString());
-    ASSERT_EQ(WriteGpxTrack({}, "x", gpx), QString());
+    ASSERT_TRUE(WriteGsensorCsv({}, csv));
+    ASSERT_TRUE(WriteGpxTrack({}, "x", gpx));
     const QList<GSensorSample> samples(1000, {1, 2, 3, 100});
     const QList<GpsFix> fixes(1000, Fix(3733.1234, 12658.5678, 17, 15, 3, 13));
     {
         const FileSizeLimit limit(4096);
         ASSERT_TRUE(limit.Active());
-        EXPECT_NE(WriteGsensorCsv(samples, csv), QString());
-        EXPECT_NE(WriteGpxTrack(fixes, "x", gpx), QString());
+        EXPECT_FALSE(WriteGsensorCsv(samples, csv));
+        EXPECT_FALSE(WriteGpxTrack(fixes, "x", gpx));
     }
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

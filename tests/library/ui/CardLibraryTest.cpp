@@ -1,11 +1,11 @@
 #include "library/ui/CardLibrary.h"
 
-#include "library/FakeDriveProvider.h"
 #include "library/ui/CalendarDialog.h"
 #include "library/ui/DriveDialog.h"
 #include "library/ui/FileListView.h"
 #include "skin/SkinColours.h"
 #include "skin/SkinLabel.h"
+#include "tests/support/FakeDriveProvider.h"
 #include "tests/support/FindControl.h"
 #include "tests/support/ModalAnswer.h"
 

@@ -1,4 +1,3 @@
-#include "settings/FakeCardFormatter.h"
 #include "settings/ui/FormatDialog.h"
 #include "settings/ui/InformationPage.h"
 #include "settings/ui/SettingsControlIds.h"
@@ -6,6 +5,7 @@
 #include "skin/SkinSlider.h"
 #include "tests/settings/DefaultSettings.h"
 #include "tests/settings/ui/SettingsUiTestSupport.h"
+#include "tests/support/FakeCardFormatter.h"
 #include "tests/support/ModalAnswer.h"
 
 #include <QLabel>
