@@ -14,21 +14,24 @@
 #include "skin/MessageBox.h"
 #include "skin/SkinSlider.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProgressDialog>
 #include <cstdlib>
-#include <thread>
 
 IncidentCommands::IncidentCommands(QWidget* window, const CardLibrary& library,
                                    PlaybackCommands& playback, const TripEventCommands& events,
                                    QList<SkinSlider*> positionSliders)
     : QObject(window), m_window(window), m_library(library), m_playback(playback), m_events(events),
-      m_sliders(std::move(positionSliders)) {}
+      m_sliders(std::move(positionSliders)) {
+    connect(&m_export, &BackgroundJob::progress, this, [this](qint64 done) {
+        if (m_progress)
+            m_progress->setValue(int(done));
+    });
+    connect(&m_export, &BackgroundJob::finished, this, &IncidentCommands::OnPackExported);
+}
 
 std::optional<QDateTime> IncidentCommands::PlayingStart() const {
     const RecordingEntry* playing = m_playback.PlayingRecording();
@@ -121,56 +124,54 @@ void IncidentCommands::OnPackButton() {
     }
 }
 
-bool IncidentCommands::ExportPackTo(const QString& packFolder) {
+void IncidentCommands::ExportPackTo(const QString& packFolder) {
     const std::optional<std::pair<QDateTime, QDateTime>> span = PackSpan();
     if (!span) {
         MessageBox::Tell(m_window, LoadLangString(StringId::MarkSpanFirst));
-        return false;
+        emit packExported(false);
+        return;
     }
     IncidentRequest request{m_library.LibraryRoot(), span->first, span->second, packFolder};
     request.folderMode = m_library.FolderMode();
     request.scanRules = m_events.Rules();
-    QProgressDialog progress(LoadLangString(StringId::WritingIncidentPack),
-                             LoadLangString(StringId::Cancel), 0, 1000, m_window);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    progress.setValue(0);
-    std::atomic<bool> cancel = false;
-    connect(&progress, &QProgressDialog::canceled, this, [&cancel] { cancel = true; });
-    QEventLoop waiting;
-    Result<void> exported;
-    std::thread worker([&] {
-        exported = ExportIncident(
+    m_progress = new QProgressDialog(LoadLangString(StringId::WritingIncidentPack),
+                                     LoadLangString(StringId::Cancel), 0, ProgressSteps, m_window);
+    m_progress->setWindowModality(Qt::WindowModal);
+    m_progress->setMinimumDuration(0);
+    m_progress->setValue(0);
+    connect(m_progress, &QProgressDialog::canceled, &m_export, &BackgroundJob::Cancel);
+    m_exportFolder = packFolder;
+    m_export.Start([request](const BackgroundJob::Control& job) {
+        return ExportIncident(
             request,
-            [&](double done) {
-                QMetaObject::invokeMethod(
-                    &progress, [&progress, done] { progress.setValue(int(done * 1000)); });
-            },
-            cancel);
-        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+            [&job](double done) { job.Progress(qint64(done * ProgressSteps), ProgressSteps); },
+            job.CancelFlag());
     });
-    waiting.exec();
-    worker.join();
-    // Reports the worker posted after the quit must not reach the dialog once it is gone.
-    QCoreApplication::removePostedEvents(&progress);
-    progress.reset();
-    if (exported.Cancelled())
-        return false;
+}
+
+void IncidentCommands::OnPackExported(const Result<void>& exported) {
+    // Deleted later: this may run inside the dialog's own setValue, which lets events through.
+    if (m_progress) {
+        m_progress->reset();
+        m_progress->deleteLater();
+    }
     if (!exported) {
-        MessageBox::Tell(m_window,
-                         LoadLangString(StringId::IncidentPackFailed).arg(exported.Reason()));
-        return false;
+        if (!exported.Cancelled())
+            MessageBox::Tell(m_window,
+                             LoadLangString(StringId::IncidentPackFailed).arg(exported.Reason()));
+        emit packExported(false);
+        return;
     }
     const QString fingerprint = LoadLangString(StringId::PackFingerprint)
-                                    .arg(FileSha256(QDir(packFolder).filePath(HashListName)));
+                                    .arg(FileSha256(QDir(m_exportFolder).filePath(HashListName)));
     if (MessageBox::Ask(m_window,
-                        LoadLangString(StringId::IncidentPackWritten).arg(packFolder) +
+                        LoadLangString(StringId::IncidentPackWritten).arg(m_exportFolder) +
                             QStringLiteral("\n\n") + fingerprint,
                         {{QMessageBox::Ok, QStringLiteral("OK")},
                          {QMessageBox::Open, LoadLangString(StringId::OpenFolder)}}) ==
         QMessageBox::Open)
-        ShowInFileManager(m_window, packFolder);
-    return true;
+        ShowInFileManager(m_window, m_exportFolder);
+    emit packExported(true);
 }
 
 void IncidentCommands::CheckPackAt(const QString& folder) {

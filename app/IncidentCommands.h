@@ -1,8 +1,12 @@
 #pragma once
 
+#include "common/BackgroundJob.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QProgressDialog>
 #include <optional>
 
 class CardLibrary;
@@ -36,15 +40,24 @@ public:
 
     // The pack button: export or check, from a menu.
     void OnPackButton();
-    // Writes the pack of PackSpan() into `packFolder` (which must not exist yet) with a progress
-    // window and Cancel, and says how it went; true when it was written.
-    bool ExportPackTo(const QString& packFolder);
+    // Writes the pack of PackSpan() into `packFolder` (which must not exist yet) in the
+    // background, with a progress window and Cancel, says how it went and then tells
+    // packExported.
+    void ExportPackTo(const QString& packFolder);
     // Says whether the pack at `folder` is intact, naming what is not.
     void CheckPackAt(const QString& folder);
     // The recording shown changed: the sliders show the span's part in it.
     void ShowSpan();
 
+signals:
+    // An export has ended; `written` when the pack is there.
+    void packExported(bool written);
+
 private:
+    static constexpr int ProgressSteps = 1000;
+
+    void OnPackExported(const Result<void>& exported);
+
     std::optional<QDateTime> PlayingStart() const;
 
     QWidget* m_window;
@@ -54,4 +67,7 @@ private:
     QList<SkinSlider*> m_sliders;
     std::optional<QDateTime> m_start;
     std::optional<QDateTime> m_end;
+    BackgroundJob m_export;
+    QPointer<QProgressDialog> m_progress;
+    QString m_exportFolder;
 };

@@ -38,6 +38,7 @@ private:
     static constexpr int StartSerial = 1;
     static constexpr int Serial = 2;
 
+    // Guards no data: it only orders the chain's "something arrived" before the wait for it.
     std::mutex m_mutex;
     std::condition_variable m_arrived;
     DecodeChain m_chain;         // after what its threads call back into

@@ -7,6 +7,7 @@
 #include <thread>
 
 struct MediaOpener::Job {
+    // Guards the fields below: the opening thread fills them, the opener's thread takes them.
     std::mutex mutex;
     std::condition_variable done;
     bool finished = false;

@@ -31,6 +31,7 @@ private:
     PacketQueue& m_video;
     PacketQueue* m_audio;
     std::thread m_thread;
+    // Guards the request below, which the caller's thread sets and the reading thread takes.
     std::mutex m_mutex;
     std::condition_variable m_changed;
     int m_requestedSerial = 1;

@@ -24,6 +24,7 @@ private:
 
     PcmQueue* m_queue = nullptr;
     std::thread m_thread;
+    // Guards m_playing and m_stopping, set by the caller and read by the listening thread.
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_playing = false;

@@ -33,6 +33,7 @@ public:
 private:
     void ClearLocked();
 
+    // Guards every field below: the reading thread pushes, a decoding thread pops.
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Item> m_items;

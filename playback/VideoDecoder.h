@@ -43,6 +43,7 @@ private:
     const DecodePace m_pace;
     FrameConverter m_converter;
 
+    // Guards m_target: the window's thread sets it, the decoding thread reads it.
     std::mutex m_targetMutex;
     PictureTarget m_target;
 

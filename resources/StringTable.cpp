@@ -22,6 +22,7 @@ QString Unescape(QStringView text) {
 }
 
 const QHash<int, QString>& TableOf(quint16 language) {
+    // Guards `loaded`: any thread may ask for a text.
     static QMutex mutex;
     static QHash<quint16, QHash<int, QString>> loaded;
     QMutexLocker lock(&mutex);

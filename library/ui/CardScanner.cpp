@@ -1,39 +1,35 @@
 #include "library/ui/CardScanner.h"
 
-CardScanner::~CardScanner() {
-    Cancel();
-}
+namespace {
 
-void CardScanner::Start(const QString& libraryRoot, bool folderMode, const EventRules& rules) {
-    Cancel();
-    if (libraryRoot.isEmpty())
-        return;
-    auto cancel = std::make_shared<std::atomic<bool>>(false);
-    m_cancel = cancel;
-    // Reports of a cancelled scan are dropped on arrival: a newer scan may be under way.
-    auto report = [this, cancel](auto deliver) {
-        QMetaObject::invokeMethod(this, [cancel, deliver] {
-            if (!*cancel)
-                deliver();
-        });
-    };
-    m_thread = std::thread([=, this] {
-        const std::optional<CardScan> scan = ScanCard(
-            libraryRoot, folderMode, rules, DefaultScanCachePath(libraryRoot, folderMode),
-            [&](int done, int total) {
-                // Often enough for a counter that people read, not once per recording.
-                if (done % 25 == 0 || done == total)
-                    report([=, this] { emit progress(done, total); });
-            },
-            *cancel);
-        if (scan)
-            report([this, scan] { emit scanned(*scan); });
+// Often enough for a counter that people read, not once per recording.
+constexpr int RecordingsPerReport = 25;
+
+} // namespace
+
+CardScanner::CardScanner(QObject* parent) : QObject(parent) {
+    connect(&m_job, &BackgroundJob::progress, this,
+            [this](qint64 done, qint64 total) { emit progress(int(done), int(total)); });
+    connect(&m_job, &BackgroundJob::finished, this, [this](const Result<void>& ended) {
+        if (ended && *m_scan)
+            emit scanned(**m_scan);
     });
 }
 
-void CardScanner::Cancel() {
-    if (m_cancel)
-        *m_cancel = true;
-    if (m_thread.joinable())
-        m_thread.join();
+void CardScanner::Start(const QString& libraryRoot, bool folderMode, const EventRules& rules) {
+    m_job.Cancel();
+    if (libraryRoot.isEmpty())
+        return;
+    auto scan = std::make_shared<std::optional<CardScan>>();
+    m_scan = scan;
+    m_job.Start([=](const BackgroundJob::Control& job) -> Result<void> {
+        *scan = ScanCard(
+            libraryRoot, folderMode, rules, DefaultScanCachePath(libraryRoot, folderMode),
+            [&job](int done, int total) {
+                if (done % RecordingsPerReport == 0 || done == total)
+                    job.Progress(done, total);
+            },
+            job.CancelFlag());
+        return *scan ? Result<void>() : Failure::Cancelled();
+    });
 }

@@ -1,20 +1,19 @@
 #pragma once
 
+#include "common/BackgroundJob.h"
 #include "library/CardScan.h"
 
 #include <QObject>
-#include <atomic>
 #include <memory>
-#include <thread>
+#include <optional>
 
-// Runs a card's scan (trips and driving events) on a thread of its own, so that a card of
-// thousands of recordings leaves the window free; the cache makes a second scan of the same card
-// quick. A new start or the scanner's end cancels the scan under way.
+// Runs a card's scan (trips and driving events) in the background, so that a card of thousands
+// of recordings leaves the window free; the cache makes a second scan of the same card quick. A
+// new start or the scanner's end cancels the scan under way, which then says nothing more.
 class CardScanner : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
-    ~CardScanner() override;
+    explicit CardScanner(QObject* parent = nullptr);
 
     void Start(const QString& libraryRoot, bool folderMode, const EventRules& rules);
 
@@ -24,8 +23,7 @@ signals:
     void scanned(const CardScan& scan);
 
 private:
-    void Cancel();
-
-    std::thread m_thread;
-    std::shared_ptr<std::atomic<bool>> m_cancel;
+    BackgroundJob m_job;
+    // What the scan under way found, once it has ended.
+    std::shared_ptr<std::optional<CardScan>> m_scan;
 };

@@ -27,13 +27,18 @@ QString FileName(const QString& path) {
 } // namespace
 
 SaveRun::SaveRun(QList<SaveFile> files, QWidget* window)
-    : QObject(window), m_files(std::move(files)), m_window(window) {}
+    : QObject(window), m_files(std::move(files)), m_window(window) {
+    connect(&m_job, &BackgroundJob::progress, this, &SaveRun::ShowProgress);
+    connect(&m_job, &BackgroundJob::finished, this, &SaveRun::Finish);
+}
 
 SaveRun::~SaveRun() {
-    m_cancel = true;
+    m_job.Cancel();
+    {
+        // Under the lock: the copying may be between its test and its wait.
+        std::lock_guard lock(m_mutex);
+    }
     m_answered.notify_all();
-    if (m_thread.joinable())
-        m_thread.join();
     delete m_progress;
 }
 
@@ -49,38 +54,22 @@ void SaveRun::Start() {
     m_progress->setRange(0, ProgressSteps);
     m_progress->setAutoReset(false);
     m_progress->setMinimumDuration(MomentMs);
-    connect(m_progress, &QProgressDialog::canceled, this, [this] { m_cancel = true; });
+    connect(m_progress, &QProgressDialog::canceled, &m_job, &BackgroundJob::Cancel);
     m_progress->setValue(0);
-    m_thread = std::thread([this] {
+    m_job.Start([this](const BackgroundJob::Control& job) {
+        m_running = &job;
         m_report = SaveFiles(m_files, *this);
-        QMetaObject::invokeMethod(this, &SaveRun::Finish, Qt::QueuedConnection);
+        m_running = nullptr;
+        return Result<void>();
     });
 }
 
 void SaveRun::Progress(qint64 bytesDone, qint64 bytesTotal, const QString& file) {
-    std::lock_guard lock(m_mutex);
-    m_bytesDone = bytesDone;
-    m_bytesTotal = bytesTotal;
-    if (!file.isEmpty())
-        m_file = file;
-    // One update waits on the window's thread at a time; it shows the latest figures.
-    if (m_progressPosted)
-        return;
-    m_progressPosted = true;
-    QMetaObject::invokeMethod(this, &SaveRun::ShowProgress, Qt::QueuedConnection);
+    m_running->Progress(bytesDone, bytesTotal, file);
 }
 
-void SaveRun::ShowProgress() {
-    qint64 done, total;
-    QString file;
-    {
-        std::lock_guard lock(m_mutex);
-        done = m_bytesDone;
-        total = m_bytesTotal;
-        file = m_file;
-        m_progressPosted = false;
-    }
-    if (!m_progress || m_cancel)
+void SaveRun::ShowProgress(qint64 done, qint64 total, const QString& file) {
+    if (!m_progress)
         return;
     m_progress->setLabelText(
         LoadLangString(StringId::CopyingFile).arg(FileName(file)) + u'\n' +
@@ -93,7 +82,7 @@ ClashAnswer SaveRun::Clash(const SaveFile& file) {
     m_answer.reset();
     QMetaObject::invokeMethod(
         this, [this, file] { AnswerClash(file); }, Qt::QueuedConnection);
-    m_answered.wait(lock, [this] { return m_answer || m_cancel; });
+    m_answered.wait(lock, [this] { return m_answer || m_job.CancelRequested(); });
     return m_answer.value_or(ClashAnswer::Cancel);
 }
 
@@ -112,7 +101,6 @@ void SaveRun::AnswerClash(const SaveFile& file) {
 }
 
 void SaveRun::Finish() {
-    m_thread.join();
     // Reset, not hidden: a progress window that has not shown yet would still come up a moment
     // after the start, over the result and modal to it. Deleted later: this may run inside the
     // dialog's own setValue, which lets events through.

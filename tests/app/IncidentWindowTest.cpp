@@ -6,6 +6,8 @@
 #include "tests/app/CardWindowFixture.h"
 #include "tests/support/MessageBoxes.h"
 
+#include <QSignalSpy>
+
 namespace {
 
 // A day of three recordings of four seconds; the last two follow one another at once.
@@ -52,7 +54,10 @@ TEST_F(IncidentWindow, MarksASpanAcrossRecordingsAndWritesAPackThatChecksOut) {
     QTemporaryDir out;
     const QString pack = out.filePath("pack");
     MessageBoxes messages;
-    ASSERT_TRUE(incident->ExportPackTo(pack));
+    QSignalSpy exported(incident, &IncidentCommands::packExported);
+    incident->ExportPackTo(pack);
+    ASSERT_TRUE(exported.wait(120000));
+    ASSERT_TRUE(exported.first().at(0).toBool());
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_TRUE(messages.texts[0].contains(pack));
     const PackCheck check = VerifyPack(pack);
