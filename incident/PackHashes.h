@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/HashList.h"
-#include "common/Sha256.h"
 #include "common/Result.h"
+#include "common/Sha256.h"
 
 #include <QList>
 #include <QString>
