@@ -1,5 +1,7 @@
 #include "playback/VideoDecoder.h"
 
+#include "container/H264Headers.h"
+#include "playback/H264Nals.h"
 #include "playback/MediaFile.h"
 #include "playback/MediaTime.h"
 #include "playback/PacketQueue.h"
@@ -28,6 +30,10 @@ std::shared_ptr<const AVFrame> Share(FramePtr frame) {
 VideoDecoder::VideoDecoder(const MediaFile& file, PacketQueue& packets, VideoFrameQueue& frames,
                            DecodePace pace)
     : m_file(file), m_frames(frames), m_pace(pace), m_decoder(packets) {
+    const AVCodecParameters& parameters = *file.VideoStream()->codecpar;
+    const std::optional<AvcConfig> avcC = ReadAvcConfig(QByteArray::fromRawData(
+        reinterpret_cast<const char*>(parameters.extradata), parameters.extradata_size));
+    m_nalLengthSize = avcC ? avcC->lengthSize : 0;
     const MediaInfo& info = file.Info();
     m_frameDuration = info.video.frameRate > 0
                           ? qint64(MediaTime::UnitsPerSecond / info.video.frameRate)
@@ -43,45 +49,64 @@ bool VideoDecoder::Open() {
     // delays the first after a seek.
     const int cores = std::max(1, int(std::thread::hardware_concurrency()));
     const int threads = m_pace == DecodePace::Playing ? std::max(1, cores - 1) : cores;
-    return m_decoder.Open(m_file.VideoStream(), avcodec_find_decoder(AV_CODEC_ID_H264),
-                          [threads](AVCodecContext& codec) {
-                              codec.thread_count = threads;
-                              codec.thread_type = FF_THREAD_FRAME;
-                          });
+    const AVCodec* h264 = avcodec_find_decoder(AV_CODEC_ID_H264);
+    const auto threaded = [](int count) {
+        return [count](AVCodecContext& codec) {
+            codec.thread_count = count;
+            codec.thread_type = FF_THREAD_FRAME;
+        };
+    };
+    if (!m_decoder.Open(m_file.VideoStream(), h264, threaded(threads)))
+        return false;
+    // Nothing waits for the pictures a seek passes on its way to its target: every core decodes
+    // them, up to the next picture that refers to none before it.
+    if (threads < cores)
+        m_decoder.OpenCatchUp(
+            m_file.VideoStream(), h264, threaded(cores), [this](const AVPacket& packet) {
+                return ReadPictureKind(packet.data, packet.size, m_nalLengthSize).startsAfresh;
+            });
+    return true;
 }
 
 void VideoDecoder::Start() {
-    m_decoder.Start(
-        {[this](int serial, qint64 seekTarget) {
-             m_serial = serial;
-             m_seekTarget = seekTarget;
-             m_nextPosition = seekTarget;
-             m_latestSentBeforeTarget = -1;
-             m_held.reset();
-         },
-         [this](FramePtr frame) { TakeFrame(std::move(frame)); },
-         [this](int serial) {
-             if (m_held) // the target lies beyond the last frame: show the last one
-                 Deliver(std::move(m_held), m_heldPosition, m_heldDuration);
-             m_frames.EndOfStream(serial);
-         },
-         [this](AVCodecContext& codec, const AVPacket& packet) { ChooseDiscard(codec, packet); }});
+    m_decoder.Start({[this](int serial, qint64 seekTarget) {
+                         m_serial = serial;
+                         m_seekTarget = seekTarget;
+                         m_nextPosition = seekTarget;
+                         m_latestSentBeforeTarget = -1;
+                         m_held.reset();
+                     },
+                     [this](FramePtr frame) { TakeFrame(std::move(frame)); },
+                     [this](int serial) {
+                         if (m_held) // the target lies beyond the last frame: show the last one
+                             Deliver(std::move(m_held), m_heldPosition, m_heldDuration);
+                         m_frames.EndOfStream(serial);
+                     },
+                     [this](AVCodecContext& codec, const AVPacket& packet) {
+                         return WorthSending(codec, packet);
+                     }});
 }
 
-void VideoDecoder::ChooseDiscard(AVCodecContext& codec, const AVPacket& packet) {
+bool VideoDecoder::WorthSending(AVCodecContext& codec, const AVPacket& packet) {
     codec.skip_frame = AVDISCARD_DEFAULT;
     if (m_seekTarget < 0 || packet.pts == AV_NOPTS_VALUE)
-        return;
+        return true;
     const qint64 start = m_file.PositionOf(m_file.VideoStream(), packet.pts, -1);
     if (start < 0 || start > m_seekTarget)
-        return;
+        return true;
     // A packet already sent starts later but still at or before the target: this picture is not
     // the one shown, and if no other picture refers to it, it need not be decoded at all. Sent
     // packets only, so that a gap in the times never costs the right picture.
-    if (start < m_latestSentBeforeTarget)
-        codec.skip_frame = AVDISCARD_NONREF;
-    else
+    if (start >= m_latestSentBeforeTarget) {
         m_latestSentBeforeTarget = start;
+        return true;
+    }
+    // Left out rather than skipped by the codec, where its units say so: a skipped packet still
+    // takes its turn on a decoding thread, and the pictures that are decoded wait for it.
+    if (ReadPictureKind(packet.data, packet.size, m_nalLengthSize).unreferenced)
+        return false;
+    codec.skip_frame = AVDISCARD_NONREF;
+    return true;
 }
 
 void VideoDecoder::SetTarget(const PictureTarget& target) {
@@ -133,6 +158,9 @@ qint64 VideoDecoder::ReorderTicks() const {
 }
 
 void VideoDecoder::Deliver(FramePtr frame, qint64 position, qint64 duration) {
+    // Converted only once it has room: a seek meanwhile makes it worthless.
+    if (!m_frames.WaitForRoom(m_serial))
+        return;
     PictureTarget target;
     {
         std::lock_guard lock(m_targetMutex);

@@ -32,7 +32,8 @@ public:
     void SetTarget(const PictureTarget& target);
 
 private:
-    void ChooseDiscard(AVCodecContext& codec, const AVPacket& packet);
+    // False for a packet left out on the way to a seek's target.
+    bool WorthSending(AVCodecContext& codec, const AVPacket& packet);
     void TakeFrame(FramePtr frame);
     void Deliver(FramePtr frame, qint64 position, qint64 duration);
     // How far behind the decoding times the pictures come out, in the stream's time base.
@@ -42,6 +43,7 @@ private:
     VideoFrameQueue& m_frames;
     const DecodePace m_pace;
     FrameConverter m_converter;
+    int m_nalLengthSize = 0; // 0: start codes
 
     // Guards m_target: the window's thread sets it, the decoding thread reads it.
     std::mutex m_targetMutex;

@@ -1,12 +1,20 @@
 #include "playback/VideoFrameQueue.h"
 
+bool VideoFrameQueue::WaitForRoom(int serial) {
+    std::unique_lock lock(m_mutex);
+    return WaitForRoomLocked(lock, serial);
+}
+
+bool VideoFrameQueue::WaitForRoomLocked(std::unique_lock<std::mutex>& lock, int serial) {
+    m_space.wait(
+        lock, [&] { return m_aborted || serial != m_serial || int(m_frames.size()) < Capacity; });
+    return !m_aborted && serial == m_serial;
+}
+
 bool VideoFrameQueue::Push(VideoFrame frame) {
     {
         std::unique_lock lock(m_mutex);
-        m_space.wait(lock, [&] {
-            return m_aborted || frame.serial != m_serial || int(m_frames.size()) < Capacity;
-        });
-        if (m_aborted || frame.serial != m_serial)
+        if (!WaitForRoomLocked(lock, frame.serial))
             return false;
         m_frames.push_back(std::move(frame));
     }

@@ -33,6 +33,8 @@ class VideoFrameQueue {
 public:
     explicit VideoFrameQueue(std::function<void()> pushed) : m_pushed(std::move(pushed)) {}
 
+    // Blocks while full; false when `serial` is no longer current or on abort.
+    bool WaitForRoom(int serial);
     // Blocks while full; false when the frame's serial is no longer current or on abort.
     bool Push(VideoFrame frame);
     // The decoder has delivered every picture of `serial`.
@@ -52,6 +54,8 @@ public:
     static constexpr int Capacity = 3;
 
 private:
+    bool WaitForRoomLocked(std::unique_lock<std::mutex>& lock, int serial);
+
     // Set once at construction and called after the mutex is let go.
     std::function<void()> m_pushed;
     // The decoder thread pushes, the window's thread takes and flushes: the fields below are read
