@@ -86,8 +86,8 @@ bool Rebuilder::AddVehicles(const ArchiveContents& contents) {
             continue;
         for (const CardIdentity& card : record->cards)
             if (!card.Key().isEmpty() &&
-                !index.Run("INSERT OR IGNORE INTO cards (identity, uuid, label, vehicle_id) "
-                           "VALUES (?, ?, ?, ?)",
+                !index.Run("INSERT INTO cards (identity, uuid, label, vehicle_id) "
+                           "VALUES (?, ?, ?, ?) ON CONFLICT (identity) DO NOTHING",
                            {card.Key(), card.uuid, card.label, id})) {
                 m_error = index.Error();
                 return false;

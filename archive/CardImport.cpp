@@ -109,11 +109,10 @@ public:
     ImportOutcome Enter(PreparedRecording& prepared, const QString& copyError);
 
 private:
-    // The video's bytes read, after those of the recordings before.
+    // The video's bytes read (to hash it or to copy it), after those of the recordings before.
     ReadProgress BytesRead() {
-        const qint64 before = m_step.bytesDone;
-        return [this, before](qint64 read) {
-            m_step.bytesDone = std::min(m_step.bytesTotal, before + read);
+        return [this](qint64 read) {
+            m_step.bytesDone = std::min(m_step.bytesTotal, m_bytesBefore + read);
             if (m_progress)
                 m_progress(m_step);
         };
@@ -127,9 +126,11 @@ private:
     std::optional<qint64> m_cardId;
     const ImportProgress& m_progress;
     ImportStep& m_step;
+    qint64 m_bytesBefore = 0;
 };
 
 std::unique_ptr<PreparedRecording> Importer::Prepare(const CardRecording& recording) {
+    m_bytesBefore = m_step.bytesDone;
     auto prepared = std::make_unique<PreparedRecording>();
     ImportOutcome& outcome = prepared->outcome;
     outcome.name = recording.name;
